@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+namespace vorn {
+
+// The serial port as the transport needs it. Implementations: QtSerialPort (QSerialPort and a
+// pacer on the event loop) and FakePort for tests.
+class IPort {
+public:
+    // Event bits of the data-arrived notification; only DataReceived is acted upon.
+    static constexpr unsigned DataReceived = 0x0001;
+    static constexpr unsigned Break = 0x0040;
+    static constexpr unsigned LineError = 0x0080;
+
+    virtual ~IPort() = default;
+
+    // Exclusive open by device name; false leaves the port closed and lastOpenFailure() set.
+    virtual bool open(const std::string& device) = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    // Why the last open failed, with the usual remedy, for a passive display (never a box).
+    virtual std::string lastOpenFailure() const = 0;
+
+    // Line settings: 19200 8N1; handshaking off drops flow control and DTR/RTS. Modem-line
+    // calls fail on pseudo-terminals, so callers ignore both results.
+    virtual bool setLine(int baud, int dataBits, char parity, int stopBits) = 0;
+    virtual bool setHandshakingOff() = 0;
+
+    // Copies up to dst.size() waiting bytes and returns at once; 0 when nothing waits or on error.
+    virtual int read(std::span<std::uint8_t> dst) = 0;
+
+    // The paced writer: bytes leave in the order given, one at a time, at least 10 ms apart,
+    // without blocking the caller. pacerIdle() is true once every byte handed over has gone.
+    virtual void writePaced(std::span<const std::uint8_t> bytes) = 0;
+    virtual bool pacerIdle() const = 0;
+
+    // Called on the window thread for every port event, with the event bits.
+    virtual void setEventHandler(std::function<void(unsigned eventBits)> handler) = 0;
+};
+
+}  // namespace vorn

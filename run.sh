@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, then starts vorn-sim and the tool on it.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/install-deps.sh
+scripts/build.sh
+
+link_dir="${XDG_RUNTIME_DIR:-/tmp}/vorn"
+mkdir -p "$link_dir"
+link="$link_dir/COM5"
+
+build/bin/vorn-sim --link "$link" --log "$link_dir/vorn-sim.log" &
+sim=$!
+trap 'kill "$sim" 2>/dev/null; wait "$sim" 2>/dev/null' EXIT
+for _ in $(seq 50); do [ -e "$link" ] && break; sleep 0.1; done
+
+build/bin/vorn-manager --device-format "$link_dir/COM%d" "$@"

@@ -1,0 +1,64 @@
+#include "link/DsSerial.h"
+
+#include <algorithm>
+#include <array>
+
+namespace vorn {
+
+CdsSerial::CdsSerial(IPort& port) : m_port(port) {
+    m_receive.Allocate(ReceiveCapacity);
+    m_transmit.Allocate(TransmitCapacity);
+}
+
+CdsSerial::~CdsSerial() {
+    if (m_port.isOpen()) m_port.close();
+}
+
+bool CdsSerial::QueueCommand(std::uint8_t code, std::span<const std::uint8_t> payload) {
+    // Checked up front so a frame is never split across a refusal.
+    if (static_cast<std::size_t>(m_transmit.Room()) < 1 + payload.size()) return false;
+    const std::array<std::uint8_t, 1> head{code};
+    m_transmit.Push(head);
+    m_transmit.Push(payload);
+    return true;
+}
+
+bool CdsSerial::QueueCommand(std::uint8_t code, const std::uint8_t* payload, int length) {
+    if (length < 0 || (payload == nullptr && length > 0)) return false;
+    return QueueCommand(code,
+                        std::span<const std::uint8_t>(payload, static_cast<std::size_t>(length)));
+}
+
+int CdsSerial::SendSlice() {
+    if (m_port.isOpen() && !m_port.pacerIdle()) return 0;
+    std::array<std::uint8_t, SliceSize> slice{};
+    const int taken = m_transmit.Take(slice);
+    if (taken > 0 && m_port.isOpen()) {
+        m_port.writePaced(
+            std::span<const std::uint8_t>(slice.data(), static_cast<std::size_t>(taken)));
+    }
+    return taken;
+}
+
+bool CdsSerial::CutFrame(std::uint8_t& code, std::span<std::uint8_t, rsp::MaxPayload> payload) {
+    std::array<std::uint8_t, 1> head{};
+    if (!m_receive.Peek(head)) return false;
+    const int length = rsp::PayloadLength(head[0]);
+    // The code byte plus all of its payload must be here; a partial frame holds back the rest.
+    if (m_receive.Count() <= length) return false;
+    m_receive.Take(head);
+    m_receive.Take(payload.first(static_cast<std::size_t>(length)));
+    code = head[0];
+    return true;
+}
+
+void CdsSerial::OnComEvent(unsigned eventBits) {
+    if ((eventBits & IPort::DataReceived) == 0) return;
+    std::array<std::uint8_t, ReceiveReadSize> chunk{};
+    const int got = m_port.read(chunk);
+    if (got <= 0) return;
+    const auto n = static_cast<std::size_t>(std::min(got, ReceiveReadSize));
+    m_receive.Push(std::span<const std::uint8_t>(chunk.data(), n));
+}
+
+}  // namespace vorn

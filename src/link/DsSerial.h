@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "link/ByteRing.h"
+#include "platform/IPort.h"
+#include "protocol/Codes.h"
+
+namespace vorn {
+
+// The frame transport: the port, a transmit ring from which queued command frames are paced out,
+// and a receive ring from which whole response frames are cut by their code. Everything runs on
+// the window thread. The owner routes the port's events here:
+//   port.setEventHandler([&](unsigned bits) { serial.OnComEvent(bits); });
+class CdsSerial {
+  public:
+    static constexpr int ReceiveCapacity = 3072;
+    static constexpr int TransmitCapacity = 2048;
+    static constexpr int SliceSize = 64;
+    static constexpr int ReceiveReadSize = 2047;
+
+    explicit CdsSerial(IPort& port);
+    // Closes the port if it is open, as the window's end of life always has.
+    ~CdsSerial();
+    CdsSerial(const CdsSerial&) = delete;
+    CdsSerial& operator=(const CdsSerial&) = delete;
+
+    // The port itself. The rings are never emptied by these: bytes left over survive a reconnect.
+    bool Open(const std::string& device) { return m_port.open(device); }
+    void Close() { m_port.close(); }
+    bool IsOpen() const { return m_port.isOpen(); }
+    std::string LastOpenFailure() const { return m_port.lastOpenFailure(); }
+    bool SetLine(int baud, int dataBits, char parity, int stopBits) {
+        return m_port.setLine(baud, dataBits, parity, stopBits);
+    }
+    bool SetHandshakingOff() { return m_port.setHandshakingOff(); }
+
+    // Queues the code byte and payload as one frame, whole or not at all.
+    bool QueueCommand(std::uint8_t code, std::span<const std::uint8_t> payload);
+    bool QueueCommand(std::uint8_t code, const std::uint8_t* payload, int length);
+
+    // Hands up to 64 queued bytes to the paced writer once the previous slice has gone out, and
+    // returns how many left the transmit ring (0 while the pacer is still busy). On a closed port
+    // the taken bytes are lost but still counted, so bytes sent and progress keep their meaning.
+    int SendSlice();
+
+    // Removes the oldest complete response frame: its code into code, its payload (length by the
+    // code) into the start of payload. False, removing nothing, while the frame is incomplete.
+    bool CutFrame(std::uint8_t& code, std::span<std::uint8_t, rsp::MaxPayload> payload);
+
+    // The port's notification: on DataReceived drains what waits (at most 2047 bytes, never
+    // waiting) into the receive ring; bytes that do not fit are dropped. Other bits are ignored.
+    void OnComEvent(unsigned eventBits);
+
+    CByteRing& ReceiveRing() { return m_receive; }
+    const CByteRing& ReceiveRing() const { return m_receive; }
+    CByteRing& TransmitRing() { return m_transmit; }
+    const CByteRing& TransmitRing() const { return m_transmit; }
+
+  private:
+    IPort& m_port;
+    CByteRing m_receive;
+    CByteRing m_transmit;
+};
+
+}  // namespace vorn

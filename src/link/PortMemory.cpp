@@ -1,0 +1,83 @@
+#include "link/PortMemory.h"
+
+#include <array>
+#include <charconv>
+#include <fstream>
+#include <random>
+#include <string_view>
+#include <system_error>
+
+namespace vorn {
+
+namespace {
+
+// The blanks of a text-mode read: what the C library's isspace calls blank.
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+}  // namespace
+
+int PortMemory::ReadRememberedPort(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return DefaultPort;
+    std::array<char, MaxRead> buffer{};
+    in.read(buffer.data(), buffer.size());
+    const auto got = static_cast<std::size_t>(in.gcount());
+    return ParseRememberedPort(std::string_view(buffer.data(), got));
+}
+
+int PortMemory::ParseRememberedPort(std::string_view text) {
+    // A text read ends at the first NUL byte.
+    text = text.substr(0, text.find('\0'));
+    std::size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    const std::size_t wordStart = i;
+    while (i < text.size() && !IsBlank(text[i])) ++i;
+    if (i == wordStart) return DefaultPort;
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    // from_chars takes a leading minus but not a plus.
+    if (i < text.size() && text[i] == '+') {
+        ++i;
+        if (i < text.size() && text[i] == '-') return DefaultPort;
+    }
+    int port = DefaultPort;
+    const auto parsed = std::from_chars(text.data() + i, text.data() + text.size(), port);
+    return parsed.ec == std::errc() ? port : DefaultPort;
+}
+
+std::string PortMemory::RememberedText(int port) {
+    return "COMPORT=  " + std::to_string(port);
+}
+
+bool PortMemory::WriteRememberedPort(const std::filesystem::path& file, int port) {
+    const std::string text = RememberedText(port);
+    std::random_device random;
+    std::filesystem::path temp = file;
+    temp += ".tmp" + std::to_string(random());
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            std::filesystem::remove(temp, ignored);
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
+        return false;
+    }
+    return true;
+}
+
+int PortMemory::ListIndex(int port) {
+    return port >= FirstListedPort && port <= LastListedPort ? port - FirstListedPort : -1;
+}
+
+}  // namespace vorn

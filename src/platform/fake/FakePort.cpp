@@ -1,0 +1,86 @@
+#include "platform/fake/FakePort.h"
+
+#include <algorithm>
+
+namespace vorn {
+
+void FakePort::failEveryOpen(std::string reason) {
+    m_failEvery = std::move(reason);
+}
+
+void FakePort::failOpenOf(const std::string& device, std::string reason) {
+    m_failDevice[device] = std::move(reason);
+}
+
+void FakePort::allowOpens() {
+    m_failEvery.reset();
+    m_failDevice.clear();
+}
+
+void FakePort::feed(std::span<const std::uint8_t> bytes) {
+    if (!m_open) return;
+    m_input.insert(m_input.end(), bytes.begin(), bytes.end());
+    if (m_handler) m_handler(DataReceived);
+}
+
+void FakePort::raise(unsigned eventBits) {
+    if (m_handler) m_handler(eventBits);
+}
+
+bool FakePort::open(const std::string& device) {
+    // Like the real port: reopening replaces the open device.
+    if (m_open) close();
+    m_opened.push_back(device);
+    if (device.empty()) {
+        m_lastFailure = "No device for this port number";
+        return false;
+    }
+    if (const auto it = m_failDevice.find(device); it != m_failDevice.end()) {
+        m_lastFailure = it->second;
+        return false;
+    }
+    if (m_failEvery) {
+        m_lastFailure = *m_failEvery;
+        return false;
+    }
+    m_lastFailure.clear();
+    m_open = true;
+    return true;
+}
+
+void FakePort::close() {
+    ++m_closeCalls;
+    m_open = false;
+    // A closed port forgets what it had received and what it had still to send.
+    m_input.clear();
+}
+
+bool FakePort::setLine(int baud, int dataBits, char parity, int stopBits) {
+    m_lineCalls.push_back({baud, dataBits, parity, stopBits});
+    return m_open;
+}
+
+bool FakePort::setHandshakingOff() {
+    ++m_handshakingOffCalls;
+    return m_open;
+}
+
+int FakePort::read(std::span<std::uint8_t> dst) {
+    ++m_readCalls;
+    if (!m_open) return 0;
+    const auto n = std::min(dst.size(), m_input.size());
+    std::copy_n(m_input.begin(), n, dst.begin());
+    m_input.erase(m_input.begin(), m_input.begin() + static_cast<std::ptrdiff_t>(n));
+    return static_cast<int>(n);
+}
+
+void FakePort::writePaced(std::span<const std::uint8_t> bytes) {
+    if (!m_open) return;
+    m_written.insert(m_written.end(), bytes.begin(), bytes.end());
+}
+
+void FakePort::setEventHandler(std::function<void(unsigned eventBits)> handler) {
+    m_handler = std::move(handler);
+}
+
+}  // namespace vorn

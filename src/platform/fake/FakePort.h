@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/IPort.h"
+
+namespace vorn {
+
+// A port for window-level tests: opens as scripted, records what the tool does with it, and
+// delivers received bytes when the test feeds them. Opening succeeds unless scripted otherwise
+// (an empty device name always fails, as there is no such device). The pacer is idle unless the
+// test holds it busy.
+class FakePort : public IPort {
+  public:
+    struct LineCall {
+        int baud;
+        int dataBits;
+        char parity;
+        int stopBits;
+        bool operator==(const LineCall&) const = default;
+    };
+
+    // Scripting.
+    void failEveryOpen(std::string reason);
+    void failOpenOf(const std::string& device, std::string reason);
+    void allowOpens();
+    void holdPacer(bool busy) { m_pacerBusy = busy; }
+    // Bytes arriving from the unit: queued for read() and announced with DataReceived. Nothing
+    // arrives on a closed port, so the bytes are dropped then.
+    void feed(std::span<const std::uint8_t> bytes);
+    // An event without data, e.g. LineError for a pulled cable.
+    void raise(unsigned eventBits);
+
+    // Records.
+    const std::vector<std::string>& openedDevices() const { return m_opened; }
+    const std::vector<LineCall>& lineCalls() const { return m_lineCalls; }
+    int handshakingOffCalls() const { return m_handshakingOffCalls; }
+    int closeCalls() const { return m_closeCalls; }
+    // Every byte handed to writePaced while open, in order.
+    const std::vector<std::uint8_t>& written() const { return m_written; }
+    void clearWritten() { m_written.clear(); }
+    std::size_t waitingInput() const { return m_input.size(); }
+    std::size_t readCalls() const { return m_readCalls; }
+
+    // IPort.
+    bool open(const std::string& device) override;
+    void close() override;
+    bool isOpen() const override { return m_open; }
+    std::string lastOpenFailure() const override { return m_lastFailure; }
+    bool setLine(int baud, int dataBits, char parity, int stopBits) override;
+    bool setHandshakingOff() override;
+    int read(std::span<std::uint8_t> dst) override;
+    void writePaced(std::span<const std::uint8_t> bytes) override;
+    bool pacerIdle() const override { return !m_pacerBusy; }
+    void setEventHandler(std::function<void(unsigned eventBits)> handler) override;
+
+  private:
+    bool m_open = false;
+    bool m_pacerBusy = false;
+    std::optional<std::string> m_failEvery;
+    std::map<std::string, std::string> m_failDevice;
+    std::string m_lastFailure;
+    std::vector<std::string> m_opened;
+    std::vector<LineCall> m_lineCalls;
+    int m_handshakingOffCalls = 0;
+    int m_closeCalls = 0;
+    std::size_t m_readCalls = 0;
+    std::vector<std::uint8_t> m_written;
+    std::deque<std::uint8_t> m_input;
+    std::function<void(unsigned)> m_handler;
+};
+
+}  // namespace vorn

@@ -1,0 +1,211 @@
+#include "platform/qt/QtSerialPort.h"
+
+#include <unistd.h>
+
+#include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+
+namespace vorn {
+
+namespace {
+
+class ConfiguringScope {
+  public:
+    explicit ConfiguringScope(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~ConfiguringScope() { m_flag = false; }
+    ConfiguringScope(const ConfiguringScope&) = delete;
+    ConfiguringScope& operator=(const ConfiguringScope&) = delete;
+
+  private:
+    bool& m_flag;
+};
+
+}  // namespace
+
+QtSerialPort::QtSerialPort() {
+    m_pacer.setSingleShot(true);
+    m_pacer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_pacer, &QTimer::timeout, &m_pacer, [this] { OnPacerTick(); });
+    QObject::connect(&m_port, &QSerialPort::readyRead, &m_port, [this] { OnReadyRead(); });
+    QObject::connect(&m_port, &QSerialPort::errorOccurred, &m_port,
+                     [this](QSerialPort::SerialPortError error) { OnError(error); });
+}
+
+QtSerialPort::~QtSerialPort() {
+    // Nothing may reach the handler while the members go away.
+    QObject::disconnect(&m_port, nullptr, nullptr, nullptr);
+    QObject::disconnect(&m_pacer, nullptr, nullptr, nullptr);
+    m_pacer.stop();
+    m_port.close();
+}
+
+bool QtSerialPort::open(const std::string& device) {
+    if (m_port.isOpen()) close();
+    ConfiguringScope scope(m_configuring);
+    if (device.empty()) {
+        m_lastFailure = "No device for this port number: choose another port";
+        return false;
+    }
+    m_port.setPortName(QString::fromStdString(device));
+    // Applied by the open itself, so the line never runs at another rate.
+    m_port.setBaudRate(QSerialPort::Baud19200);
+    m_port.setDataBits(QSerialPort::Data8);
+    m_port.setParity(QSerialPort::NoParity);
+    m_port.setStopBits(QSerialPort::OneStop);
+    m_port.setFlowControl(QSerialPort::NoFlowControl);
+    if (!m_port.open(QIODevice::ReadWrite)) {
+        m_lastFailure = DescribeOpenFailure(device);
+        m_port.clearError();
+        return false;
+    }
+    m_lastFailure.clear();
+    m_port.clearError();
+    return true;
+}
+
+void QtSerialPort::close() {
+    m_pacer.stop();
+    m_queue.clear();
+    m_renotifyPending = false;
+    if (m_port.isOpen()) m_port.close();
+    m_port.clearError();
+}
+
+bool QtSerialPort::isOpen() const {
+    return m_port.isOpen();
+}
+
+bool QtSerialPort::setLine(int baud, int dataBits, char parity, int stopBits) {
+    ConfiguringScope scope(m_configuring);
+    QSerialPort::Parity qtParity = QSerialPort::NoParity;
+    switch (parity) {
+        case 'N':
+            qtParity = QSerialPort::NoParity;
+            break;
+        case 'E':
+            qtParity = QSerialPort::EvenParity;
+            break;
+        case 'O':
+            qtParity = QSerialPort::OddParity;
+            break;
+        case 'M':
+            qtParity = QSerialPort::MarkParity;
+            break;
+        case 'S':
+            qtParity = QSerialPort::SpaceParity;
+            break;
+        default:
+            return false;
+    }
+    if (dataBits < 5 || dataBits > 8 || (stopBits != 1 && stopBits != 2)) return false;
+    bool ok = m_port.setBaudRate(baud);
+    ok = m_port.setDataBits(static_cast<QSerialPort::DataBits>(dataBits)) && ok;
+    ok = m_port.setParity(qtParity) && ok;
+    ok = m_port.setStopBits(stopBits == 1 ? QSerialPort::OneStop : QSerialPort::TwoStop) && ok;
+    m_port.clearError();
+    return ok;
+}
+
+bool QtSerialPort::setHandshakingOff() {
+    ConfiguringScope scope(m_configuring);
+    bool ok = m_port.setFlowControl(QSerialPort::NoFlowControl);
+    ok = m_port.setDataTerminalReady(false) && ok;
+    ok = m_port.setRequestToSend(false) && ok;
+    m_port.clearError();
+    return ok;
+}
+
+int QtSerialPort::read(std::span<std::uint8_t> dst) {
+    if (!m_port.isOpen() || dst.empty()) return 0;
+    // QSerialPort::read hands over what is already buffered and never waits.
+    const qint64 got =
+        m_port.read(reinterpret_cast<char*>(dst.data()), static_cast<qint64>(dst.size()));
+    return got > 0 ? static_cast<int>(got) : 0;
+}
+
+void QtSerialPort::writePaced(std::span<const std::uint8_t> bytes) {
+    if (!m_port.isOpen() || bytes.empty()) return;
+    m_queue.insert(m_queue.end(), bytes.begin(), bytes.end());
+    ArmPacer();
+}
+
+void QtSerialPort::setEventHandler(std::function<void(unsigned eventBits)> handler) {
+    m_handler = std::move(handler);
+}
+
+void QtSerialPort::OnReadyRead() {
+    m_renotifyPending = false;
+    if (m_handler) m_handler(DataReceived);
+    // One notification drains at most what the reader asks for; bytes left in Qt's buffer get
+    // a notification of their own instead of waiting for the next byte from the unit.
+    if (m_port.isOpen() && m_port.bytesAvailable() > 0 && !m_renotifyPending) {
+        m_renotifyPending = true;
+        QMetaObject::invokeMethod(
+            &m_port,
+            [this] {
+                if (m_renotifyPending) OnReadyRead();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void QtSerialPort::OnError(QSerialPort::SerialPortError error) {
+    if (error == QSerialPort::NoError || m_configuring || !m_port.isOpen()) return;
+    if (m_handler) m_handler(LineError);
+}
+
+void QtSerialPort::ArmPacer() {
+    if (m_queue.empty() || m_pacer.isActive()) return;
+    using namespace std::chrono;
+    auto wait = milliseconds(0);
+    if (m_lastWrite) {
+        const auto remaining = *m_lastWrite + MinGap - steady_clock::now();
+        // Whole milliseconds on the timer; the last fraction is spent in zero-length turns of
+        // the event loop, which keep it responsive while waiting for the exact moment.
+        if (remaining > milliseconds(1)) wait = duration_cast<milliseconds>(remaining);
+    }
+    m_pacer.start(wait);
+}
+
+void QtSerialPort::OnPacerTick() {
+    if (m_queue.empty() || !m_port.isOpen()) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (m_lastWrite && now - *m_lastWrite < MinGap) {
+        ArmPacer();
+        return;
+    }
+    const char byte = static_cast<char>(m_queue.front());
+    m_queue.pop_front();
+    // Flush hands the byte to the kernel at once instead of at the next event-loop turn; the gap
+    // is measured from the moment it has been handed over.
+    m_port.write(&byte, 1);
+    m_port.flush();
+    m_lastWrite = std::chrono::steady_clock::now();
+    ArmPacer();
+}
+
+std::string QtSerialPort::DescribeOpenFailure(const std::string& device) const {
+    const QFileInfo info(QString::fromStdString(device));
+    const std::string error = m_port.errorString().toStdString();
+    if (!info.exists()) {
+        return "No device " + device + ": plug in the unit's USB adapter or choose another port";
+    }
+    if (::access(device.c_str(), R_OK | W_OK) != 0 && errno == EACCES) {
+        return "Permission denied on " + device +
+               ": add your user to the dialout group (sudo usermod -aG dialout $USER) and log "
+               "in again";
+    }
+    switch (m_port.error()) {
+        case QSerialPort::PermissionError:
+            return device + " is in use by another program (or another copy of this tool): " +
+                   "close it and connect again";
+        case QSerialPort::DeviceNotFoundError:
+            return "No device " + device +
+                   ": plug in the unit's USB adapter or choose another port";
+        default:
+            return "Cannot open " + device + " (" + error + "): check that it is a serial port";
+    }
+}
+
+}  // namespace vorn

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QSerialPort>
+#include <QTimer>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/IPort.h"
+
+namespace vorn {
+
+// IPort on QSerialPort, living on the window thread. QSerialPort opens the device exclusively
+// (TIOCEXCL plus a lock file, so a second opener of the same device is refused, root included).
+// Received data is announced with DataReceived from readyRead; a port error such as a hang-up is
+// announced with LineError, and the port is left open for the tool to close.
+//
+// The pacer writes one byte per turn of a precise timer on the event loop and never sleeps. Two
+// writes are at least MinGap apart on the steady clock: the unit needs 10 ms, and the 0.3 ms on
+// top absorbs scheduling jitter on either side of the line, so a byte never reaches the unit early.
+class QtSerialPort : public IPort {
+  public:
+    static constexpr std::chrono::microseconds MinGap{10300};
+
+    QtSerialPort();
+    ~QtSerialPort() override;
+    QtSerialPort(const QtSerialPort&) = delete;
+    QtSerialPort& operator=(const QtSerialPort&) = delete;
+
+    bool open(const std::string& device) override;
+    void close() override;
+    bool isOpen() const override;
+    std::string lastOpenFailure() const override { return m_lastFailure; }
+    bool setLine(int baud, int dataBits, char parity, int stopBits) override;
+    bool setHandshakingOff() override;
+    int read(std::span<std::uint8_t> dst) override;
+    void writePaced(std::span<const std::uint8_t> bytes) override;
+    bool pacerIdle() const override { return m_queue.empty(); }
+    void setEventHandler(std::function<void(unsigned eventBits)> handler) override;
+
+  private:
+    void OnReadyRead();
+    void OnError(QSerialPort::SerialPortError error);
+    void ArmPacer();
+    void OnPacerTick();
+    std::string DescribeOpenFailure(const std::string& device) const;
+
+    QSerialPort m_port;
+    QTimer m_pacer;
+    std::deque<std::uint8_t> m_queue;
+    std::optional<std::chrono::steady_clock::time_point> m_lastWrite;
+    std::function<void(unsigned)> m_handler;
+    std::string m_lastFailure;
+    // Errors raised while the tool itself opens or configures the port (modem lines on a
+    // pseudo-terminal, a refused open) are results of those calls, not line events.
+    bool m_configuring = false;
+    bool m_renotifyPending = false;
+};
+
+}  // namespace vorn

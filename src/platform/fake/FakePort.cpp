@@ -19,8 +19,17 @@ void FakePort::allowOpens() {
 
 void FakePort::feed(std::span<const std::uint8_t> bytes) {
     if (!m_open) return;
+    queueInput(bytes);
+    std::size_t before = 0;
+    do {
+        before = m_input.size();
+        if (m_handler) m_handler(DataReceived);
+    } while (m_open && !m_input.empty() && m_input.size() < before);
+}
+
+void FakePort::queueInput(std::span<const std::uint8_t> bytes) {
+    if (!m_open) return;
     m_input.insert(m_input.end(), bytes.begin(), bytes.end());
-    if (m_handler) m_handler(DataReceived);
 }
 
 void FakePort::raise(unsigned eventBits) {

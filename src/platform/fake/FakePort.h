@@ -32,9 +32,12 @@ class FakePort : public IPort {
     void failOpenOf(const std::string& device, std::string reason);
     void allowOpens();
     void holdPacer(bool busy) { m_pacerBusy = busy; }
-    // Bytes arriving from the unit: queued for read() and announced with DataReceived. Nothing
+    // Bytes arriving from the unit: queued for read() and announced with DataReceived, again
+    // while some are left and the last notification read any, as the Qt port does. Nothing
     // arrives on a closed port, so the bytes are dropped then.
     void feed(std::span<const std::uint8_t> bytes);
+    // Bytes that wait at the port without a notification (for raise(DataReceived) later).
+    void queueInput(std::span<const std::uint8_t> bytes);
     // An event without data, e.g. LineError for a pulled cable.
     void raise(unsigned eventBits);
 

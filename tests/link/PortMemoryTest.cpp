@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "TempFolder.h"
+#include "link/OpenPort.h"
+#include "link/PortMemory.h"
+#include "platform/fake/FakePort.h"
+
+namespace vorn {
+namespace {
+
+void WriteFile(const std::filesystem::path& file, const std::string& content) {
+    std::ofstream(file, std::ios::binary) << content;
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class RememberedPort : public ::testing::Test {
+  protected:
+    TempFolder m_folder;
+    std::filesystem::path m_file = m_folder.path() / "init.cfg";
+};
+
+struct ReadCase {
+    const char* name;
+    std::string content;
+    int port;
+    int listIndex;
+};
+
+TEST_F(RememberedPort, ReadsTheNumberAfterTheWordOrFallsBackTo5) {
+    const std::string big = "COMPORT=  9" + std::string(10 * 1024, 'x');
+    const ReadCase cases[] = {
+        {"written form", "COMPORT=  7", 7, 5},
+        {"port 1 is used unlisted", "COMPORT=  1", 1, -1},
+        {"port 300 is used unlisted", "COMPORT=  300", 300, -1},
+        {"negative", "COMPORT= -3", -3, -1},
+        {"plus sign", "COMPORT= +8", 8, 6},
+        {"blanks and trailing text", " \t\r\nCOMPORT=\n 12xyz", 12, 10},
+        {"empty", "", 5, 3},
+        {"word only", "COMPORT=", 5, 3},
+        {"no blank before the number", "COMPORT=12", 5, 3},
+        {"not a number", "COMPORT=  abc", 5, 3},
+        {"too big for an int", "COMPORT=  99999999999", 5, 3},
+        {"text ends at a NUL", std::string("COMPORT=\0 7", 11), 5, 3},
+        {"10 kB file", big, 9, 7},
+        {"number beyond 128 bytes", "COMPORT=" + std::string(200, ' ') + "7", 5, 3},
+        {"number cut at 128 bytes", "COMPORT=" + std::string(117, ' ') + "123456", 123, 121},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(m_file, c.content);
+        const int port = PortMemory::ReadRememberedPort(m_file);
+        EXPECT_EQ(port, c.port);
+        EXPECT_EQ(PortMemory::ListIndex(port), c.listIndex);
+    }
+}
+
+TEST_F(RememberedPort, MissingFileGivesPort5) {
+    EXPECT_EQ(PortMemory::ReadRememberedPort(m_file), 5);
+    EXPECT_EQ(PortMemory::ReadRememberedPort(m_folder.path()), 5);
+}
+
+TEST(PortList, IndexFollowsThePortNumber) {
+    const std::pair<int, int> cases[] = {{2, 0}, {5, 3}, {255, 253}, {1, -1}, {0, -1}, {256, -1}};
+    for (const auto& [port, index] : cases) EXPECT_EQ(PortMemory::ListIndex(port), index) << port;
+    EXPECT_EQ(PortMemory::PortOfListIndex(0), 2);
+    EXPECT_EQ(PortMemory::PortOfListIndex(253), 255);
+}
+
+TEST_F(RememberedPort, WritesExactlyTheTextAndLeavesNoTemporaryFile) {
+    WriteFile(m_file, "COMPORT=  12345678 and an older, longer text");
+    ASSERT_TRUE(PortMemory::WriteRememberedPort(m_file, 12));
+    EXPECT_EQ(ReadFile(m_file), "COMPORT=  12");
+    ASSERT_TRUE(PortMemory::WriteRememberedPort(m_file, 5));
+    EXPECT_EQ(ReadFile(m_file).size(), 11u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST_F(RememberedPort, WriteIntoAMissingFolderFailsQuietly) {
+    EXPECT_FALSE(PortMemory::WriteRememberedPort(m_folder.path() / "gone" / "init.cfg", 7));
+}
+
+class OpeningPort : public RememberedPort {
+  protected:
+    FakePort m_port;
+    CdsSerial m_serial{m_port};
+    DeviceRule m_rule;
+};
+
+TEST_F(OpeningPort, SuccessSetsTheLineAndRemembersThePort) {
+    ASSERT_TRUE(OpenPort(m_serial, m_rule, 12, m_file));
+    EXPECT_TRUE(m_serial.IsOpen());
+    EXPECT_EQ(m_port.openedDevices(), std::vector<std::string>{"/dev/ttyUSB7"});
+    EXPECT_EQ(m_port.lineCalls(), (std::vector<FakePort::LineCall>{{19200, 8, 'N', 1}}));
+    EXPECT_EQ(m_port.handshakingOffCalls(), 1);
+    EXPECT_EQ(ReadFile(m_file), "COMPORT=  12");
+}
+
+TEST_F(OpeningPort, FailureLeavesThePortClosedAndTheFileUnchanged) {
+    WriteFile(m_file, "COMPORT=  7");
+    m_port.failOpenOf("/dev/ttyUSB7", "busy");
+    EXPECT_FALSE(OpenPort(m_serial, m_rule, 12, m_file));
+    EXPECT_FALSE(m_serial.IsOpen());
+    EXPECT_EQ(m_serial.LastOpenFailure(), "busy");
+    EXPECT_TRUE(m_port.lineCalls().empty());
+    EXPECT_EQ(ReadFile(m_file), "COMPORT=  7");
+    // A port number with no device fails the same way.
+    EXPECT_FALSE(OpenPort(m_serial, m_rule, 0, m_file));
+    EXPECT_EQ(ReadFile(m_file), "COMPORT=  7");
+}
+
+TEST_F(OpeningPort, OpeningWhileOpenClosesFirstAndUsesTheFormat) {
+    const auto rule = DeviceRule::FromFormat("/tmp/vorn/COM%d");
+    ASSERT_TRUE(rule);
+    ASSERT_TRUE(OpenPort(m_serial, *rule, 5, m_file));
+    ASSERT_TRUE(OpenPort(m_serial, *rule, 6, m_file));
+    EXPECT_EQ(m_port.closeCalls(), 1);
+    EXPECT_EQ(m_port.openedDevices(),
+              (std::vector<std::string>{"/tmp/vorn/COM5", "/tmp/vorn/COM6"}));
+    EXPECT_EQ(ReadFile(m_file), "COMPORT=  6");
+}
+
+TEST_F(OpeningPort, UnwritableRememberedPortStillConnects) {
+    EXPECT_TRUE(OpenPort(m_serial, m_rule, 5, m_folder.path() / "gone" / "init.cfg"));
+    EXPECT_TRUE(m_serial.IsOpen());
+}
+
+}  // namespace
+}  // namespace vorn

@@ -1,0 +1,32 @@
+#include "PacingMeter.h"
+
+#include <algorithm>
+
+namespace vorn::sim {
+
+void PacingMeter::StartRead(std::int64_t nowUs) {
+    m_pendingGapUs.reset();
+    if (m_lastReadUs) m_pendingGapUs = nowUs - *m_lastReadUs;
+    m_lastReadUs = nowUs;
+    m_firstOfRead = true;
+}
+
+PacingMeter::Byte PacingMeter::Next() {
+    Byte byte;
+    if (m_firstOfRead) {
+        // Empty only for the first read after start: its first byte has nothing before it.
+        byte.gapUs = m_pendingGapUs;
+        m_firstOfRead = false;
+    } else {
+        byte.gapUs = 0;
+    }
+    ++m_bytes;
+    if (byte.gapUs) {
+        m_minimumGapUs = m_minimumGapUs ? std::min(*m_minimumGapUs, *byte.gapUs) : *byte.gapUs;
+        byte.violation = *byte.gapUs < kMinimumGapUs;
+        if (byte.violation) ++m_violations;
+    }
+    return byte;
+}
+
+}  // namespace vorn::sim

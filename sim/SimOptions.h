@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "UnitSettings.h"
+
+namespace vorn::sim {
+
+// The command line of vorn-sim.
+struct SimOptions {
+    std::string linkPath;
+    std::string logPath;
+    UnitSettings unit;
+    double hangupAfterS = -1;  // pull the cable this long after start; -1 never
+    double replugAfterS = 1;   // and plug it back in after this long
+    bool help = false;
+
+    // The options, or an error text in `error`.
+    static std::optional<SimOptions> Parse(const std::vector<std::string>& arguments,
+                                           std::string& error);
+    static std::string HelpText();
+};
+
+}  // namespace vorn::sim

@@ -1,0 +1,161 @@
+#include "SimSession.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+
+namespace vorn::sim {
+
+namespace {
+
+constexpr int kLoopMs = 2;  // timed answers and "at origin" are looked at this often
+
+int g_signalPipe[2] = {-1, -1};
+
+void OnSignal(int number) {
+    const int saved = errno;
+    const auto byte = static_cast<unsigned char>(number);
+    [[maybe_unused]] const ssize_t ignored = ::write(g_signalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+bool InstallSignals() {
+    if (::pipe(g_signalPipe) != 0) return false;
+    for (const int fd : g_signalPipe) {
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int number : {SIGINT, SIGTERM, SIGUSR1}) sigaction(number, &action, nullptr);
+    // A tool that goes away mid-write must not end the simulator.
+    ::signal(SIGPIPE, SIG_IGN);
+    return true;
+}
+
+std::int64_t Microseconds(double seconds) {
+    return std::llround(seconds * 1e6);
+}
+
+}  // namespace
+
+SimSession::SimSession(const SimOptions& options)
+    : m_options(options), m_unit(options.unit, m_log), m_link(options.linkPath), m_writer(m_log) {
+    if (options.hangupAfterS >= 0) m_hangupAtUs = Microseconds(options.hangupAfterS);
+}
+
+std::int64_t SimSession::NowUs() const {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                 m_start)
+        .count();
+}
+
+bool SimSession::Plug() {
+    std::string error;
+    if (!m_link.Plug(error)) {
+        std::fprintf(stderr, "vorn-sim: %s\n", error.c_str());
+        m_log.Note("CLIENT", error);
+        return false;
+    }
+    m_writer.Attach(m_link.MasterFd());
+    m_replugAtUs.reset();
+    m_log.Cable(true);
+    std::fprintf(stderr, "vorn-sim: unit on %s -> %s\n", m_link.LinkPath().c_str(),
+                 m_link.SlaveName().c_str());
+    return true;
+}
+
+void SimSession::Pull() {
+    m_writer.Attach(-1);
+    m_link.Unplug();
+    m_unit.LineBreak();
+    m_log.Cable(false);
+}
+
+void SimSession::Receive(std::int64_t nowUs) {
+    std::uint8_t buffer[4096];
+    const ssize_t n = ::read(m_link.MasterFd(), buffer, sizeof buffer);
+    if (n > 0)
+        m_unit.Receive(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(n)), nowUs);
+}
+
+bool SimSession::HandleSignals() {
+    unsigned char number = 0;
+    bool keepRunning = true;
+    while (::read(g_signalPipe[0], &number, 1) == 1) {
+        if (number == SIGUSR1) {
+            if (m_link.IsPlugged())
+                Pull();
+            else
+                Plug();
+        } else {
+            keepRunning = false;
+        }
+    }
+    return keepRunning;
+}
+
+int SimSession::Run() {
+    if (!InstallSignals()) {
+        std::fprintf(stderr, "vorn-sim: cannot set up signal handling\n");
+        return 1;
+    }
+    if (!m_options.logPath.empty() && !m_log.Open(m_options.logPath)) {
+        std::fprintf(stderr, "vorn-sim: cannot write the log %s\n", m_options.logPath.c_str());
+        return 1;
+    }
+    if (!Plug()) return 1;
+
+    for (;;) {
+        pollfd waits[2] = {{g_signalPipe[0], POLLIN, 0}, {m_link.MasterFd(), POLLIN, 0}};
+        const nfds_t count = m_link.IsPlugged() ? 2 : 1;
+        ::poll(waits, count, kLoopMs);
+        // Stamped before anything else, so the gap is the line's and not the loop's.
+        const std::int64_t nowUs = NowUs();
+        if (count == 2 && (waits[1].revents & POLLIN)) Receive(nowUs);
+        if (waits[0].revents & POLLIN && !HandleSignals()) break;
+
+        if (m_hangupAtUs && nowUs >= *m_hangupAtUs) {
+            m_hangupAtUs.reset();
+            if (m_link.IsPlugged()) {
+                Pull();
+                m_replugAtUs = nowUs + Microseconds(m_options.replugAfterS);
+            }
+        }
+        if (m_replugAtUs && nowUs >= *m_replugAtUs && !m_link.IsPlugged() && !Plug())
+            m_replugAtUs = nowUs + Microseconds(m_options.replugAfterS);
+
+        m_unit.Advance(nowUs);
+        auto output = m_unit.TakeOutput();
+        if (m_link.IsPlugged()) m_writer.Send(std::move(output));
+    }
+    Finish();
+    return 0;
+}
+
+void SimSession::Finish() {
+    m_writer.Stop();
+    m_link.Unplug();
+    const PacingMeter& pacing = m_unit.Pacing();
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "TOTAL rx_bytes=%llu violations=%llu min_gap_us=%lld tx_frames=%llu",
+                  static_cast<unsigned long long>(pacing.Bytes()),
+                  static_cast<unsigned long long>(pacing.Violations()),
+                  static_cast<long long>(pacing.MinimumGapUs().value_or(-1)),
+                  static_cast<unsigned long long>(m_log.FramesSent()));
+    m_log.Plain(line);
+    std::fprintf(stderr, "%s\n", line);
+    if (m_writer.Overflowed() > 0)
+        std::fprintf(stderr, "vorn-sim: %llu response bytes found the tool's side full\n",
+                     static_cast<unsigned long long>(m_writer.Overflowed()));
+}
+
+}  // namespace vorn::sim

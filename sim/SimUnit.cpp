@@ -1,0 +1,331 @@
+#include "SimUnit.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "FactoryConfiguration.h"
+#include "protocol/Codes.h"
+
+namespace vorn::sim {
+
+namespace {
+
+constexpr std::uint8_t kStrayByte = 0x00;  // no response code: the tool drops it alone
+
+// Payload bytes after a command byte; -1 for a byte that is no command.
+constexpr int CommandPayloadLength(std::uint8_t command) {
+    switch (command) {
+        case cmd::ReadTableMemory:
+            return 0;
+        case cmd::RegisterRead:
+            return 2;
+        case cmd::StartRequest:
+            return 0;
+        case cmd::IdlePoll:
+            return 0;
+        case cmd::ReadParameterMemory:
+            return 0;
+        case cmd::RegisterWrite:
+            return 6;
+        case cmd::StoreConfiguration:
+            return 0;
+        case cmd::BlockWrite:
+            return 2 + BlockWriteDataSize;
+        default:
+            return -1;
+    }
+}
+
+constexpr bool IsCommandRegister(std::uint16_t address) {
+    return address == addr::UpdateNow || address == addr::UpdateAtOrigin ||
+           address == addr::CountClear;
+}
+
+constexpr bool IsParameterRegister(std::uint16_t address) {
+    return address >= addr::ParameterBase && address < addr::ParameterEnd && address % 4 == 0;
+}
+
+void PutLittleEndian(std::uint8_t* out, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+std::uint16_t AddressOf(std::span<const std::uint8_t> frame) {
+    return static_cast<std::uint16_t>(frame[1] | (frame[2] << 8));
+}
+
+std::string Hex(const char* format, unsigned value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+}  // namespace
+
+SimUnit::SimUnit(const UnitSettings& settings, ISimEvents& events)
+    : m_settings(settings),
+      m_events(events),
+      m_motion((settings.unitType & 4) == 0),
+      m_parameters(FactoryConfiguration::ParameterMemory(settings)),
+      m_table(FactoryConfiguration::TableMemory()) {
+    m_frame.reserve(1 + 2 + BlockWriteDataSize);
+    ApplyRatios(0);
+}
+
+void SimUnit::Receive(std::span<const std::uint8_t> bytes, std::int64_t nowUs) {
+    if (bytes.empty()) return;
+    m_meter.StartRead(nowUs);
+    for (const std::uint8_t byte : bytes) {
+        const PacingMeter::Byte measured = m_meter.Next();
+        if (measured.violation) {
+            m_events.PacingViolation(*measured.gapUs, byte);
+            // An overrun unit loses the byte that came too soon.
+            if (m_settings.strict) continue;
+        }
+        Accept(byte, measured.gapUs, nowUs);
+    }
+}
+
+void SimUnit::Accept(std::uint8_t byte, std::optional<std::int64_t> gapUs, std::int64_t nowUs) {
+    if (m_frame.empty()) {
+        const int payload = CommandPayloadLength(byte);
+        if (payload < 0) {
+            m_events.UnknownByte(byte);
+            return;
+        }
+        m_frameLength = 1 + static_cast<std::size_t>(payload);
+        m_frameMinGapUs.reset();
+    }
+    if (gapUs) m_frameMinGapUs = m_frameMinGapUs ? std::min(*m_frameMinGapUs, *gapUs) : *gapUs;
+    m_frame.push_back(byte);
+
+    if (m_frame.front() == cmd::BlockWrite && m_frame.size() > 3) {
+        const auto received = static_cast<int>(m_frame.size() - 3);
+        if (received % kProgressStep == 0)
+            SendProgress(static_cast<std::uint16_t>(received), nowUs);
+    }
+    if (m_frame.size() == m_frameLength) {
+        m_events.FrameReceived(m_frame, m_frameMinGapUs);
+        Execute(nowUs);
+        m_frame.clear();
+    }
+}
+
+void SimUnit::Execute(std::int64_t nowUs) {
+    const std::span<const std::uint8_t> frame = m_frame;
+    switch (frame[0]) {
+        case cmd::StartRequest: {
+            std::array<std::uint8_t, rsp::IdentificationLength> payload{};
+            PutLittleEndian(&payload[0], m_settings.osVersion & 0xFFFFFF);
+            PutLittleEndian(&payload[4], m_settings.ipVersion & 0xFFFFFF);
+            Respond(rsp::Identification, payload, nowUs);
+            break;
+        }
+        case cmd::IdlePoll:
+            SendPositionReport(nowUs);
+            break;
+        case cmd::RegisterRead:
+            SendRegisterValue(AddressOf(frame), nowUs);
+            break;
+        case cmd::RegisterWrite: {
+            const std::uint32_t value = static_cast<std::uint32_t>(frame[3]) |
+                                        (static_cast<std::uint32_t>(frame[4]) << 8) |
+                                        (static_cast<std::uint32_t>(frame[5]) << 16) |
+                                        (static_cast<std::uint32_t>(frame[6]) << 24);
+            WriteRegister(AddressOf(frame), value, nowUs);
+            SendRegisterValue(AddressOf(frame), nowUs);
+            break;
+        }
+        case cmd::ReadParameterMemory:
+            Respond(rsp::MemoryBlock, m_parameters, nowUs);
+            break;
+        case cmd::ReadTableMemory:
+            Respond(rsp::MemoryBlock, m_table, nowUs);
+            break;
+        case cmd::StoreConfiguration:
+            // A second request while one runs starts the store over.
+            m_storeStartUs = nowUs;
+            m_storeReportsSent = 0;
+            break;
+        case cmd::BlockWrite:
+            StoreBlock(AddressOf(frame), frame.subspan(3), nowUs);
+            break;
+        default:
+            break;
+    }
+}
+
+std::uint32_t SimUnit::Stored(int offset) const {
+    return static_cast<std::uint32_t>(m_parameters[offset]) |
+           (static_cast<std::uint32_t>(m_parameters[offset + 1]) << 8) |
+           (static_cast<std::uint32_t>(m_parameters[offset + 2]) << 16) |
+           (static_cast<std::uint32_t>(m_parameters[offset + 3]) << 24);
+}
+
+std::uint32_t SimUnit::RegisterValue(std::uint16_t address) const {
+    if (address == addr::UnitIdentity) {
+        // The codes the unit runs with, as its configuration register holds them.
+        const std::uint32_t codes = Stored(addr::UnitConfiguration - addr::ParameterBase) & 0x3F;
+        return codes | (static_cast<std::uint32_t>(m_settings.unitType & 0xF) << 16);
+    }
+    // Command registers act on being written and hold nothing.
+    if (!IsParameterRegister(address) || IsCommandRegister(address)) return 0;
+    return Stored(address - addr::ParameterBase);
+}
+
+void SimUnit::WriteRegister(std::uint16_t address, std::uint32_t value, std::int64_t nowUs) {
+    if (!IsParameterRegister(address)) {
+        m_events.Note("CLIENT", Hex("write to 0x%04x ignored: no parameter register", address));
+        return;
+    }
+    switch (address) {
+        case addr::OsVersion:
+            m_events.Note("CLIENT", "write to 0x8008 ignored: the OS version is read only");
+            return;
+        case addr::CountClear:
+            m_motion.Clear(nowUs);
+            m_lastCn1 = 0;
+            // A count clear puts CN1 at its origin.
+            if (m_ratiosAtOrigin) ApplyRatios(nowUs);
+            return;
+        case addr::UpdateNow:
+            ApplyRatios(nowUs);
+            return;
+        case addr::UpdateAtOrigin:
+            m_ratiosAtOrigin = true;
+            if (m_motion.Cn1(nowUs) == 0) ApplyRatios(nowUs);
+            return;
+        default:
+            PutLittleEndian(&m_parameters[address - addr::ParameterBase], value);
+    }
+}
+
+void SimUnit::StoreBlock(std::uint16_t address, std::span<const std::uint8_t> data,
+                         std::int64_t nowUs) {
+    if (address == addr::ParameterBase) {
+        const std::uint32_t osVersion = Stored(addr::OsVersion - addr::ParameterBase);
+        std::copy(data.begin(), data.end(), m_parameters.begin());
+        // A configuration from another unit does not change this unit's firmware version,
+        // and the command registers still hold nothing.
+        PutLittleEndian(&m_parameters[addr::OsVersion - addr::ParameterBase], osVersion);
+        for (const std::uint16_t command :
+             {addr::UpdateNow, addr::UpdateAtOrigin, addr::CountClear})
+            PutLittleEndian(&m_parameters[command - addr::ParameterBase], 0);
+        // A downloaded configuration takes effect as a whole.
+        ApplyRatios(nowUs);
+    } else if (address == addr::TableHalf0 || address == addr::TableHalf1) {
+        const std::size_t offset = address == addr::TableHalf0 ? 0 : BlockWriteDataSize;
+        std::copy(data.begin(), data.end(), m_table.begin() + static_cast<long>(offset));
+    } else {
+        // No memory there: the block is lost, and finishing it would tell the tool it landed.
+        m_events.Note("CLIENT", Hex("block write to 0x%04x discarded: no memory there", address));
+        return;
+    }
+    SendFinished(nowUs);
+}
+
+void SimUnit::SendRegisterValue(std::uint16_t address, std::int64_t nowUs) {
+    std::array<std::uint8_t, rsp::RegisterValueLength> payload{};
+    payload[0] = static_cast<std::uint8_t>(address & 0xFF);
+    payload[1] = static_cast<std::uint8_t>(address >> 8);
+    PutLittleEndian(&payload[2], RegisterValue(address));
+    Respond(rsp::RegisterValue, payload, nowUs);
+}
+
+void SimUnit::SendPositionReport(std::int64_t nowUs) {
+    std::array<std::uint8_t, rsp::PositionReportLength> payload{};
+    const auto counts = m_motion.Counts(nowUs);
+    for (int k = 0; k < 4; ++k)
+        PutLittleEndian(&payload[4 * k], static_cast<std::uint32_t>(counts[k]));
+    // The on flags are bit 0 of each connector byte, in place.
+    PutLittleEndian(&payload[16], Stored(0) & 0x01010101);
+    Respond(rsp::PositionReport, payload, nowUs);
+}
+
+void SimUnit::SendProgress(std::uint16_t count, std::int64_t nowUs) {
+    const std::array<std::uint8_t, rsp::ProgressReportLength> payload{
+        static_cast<std::uint8_t>(count & 0xFF), static_cast<std::uint8_t>(count >> 8)};
+    Respond(rsp::ProgressReport, payload, nowUs);
+}
+
+void SimUnit::SendFinished(std::int64_t nowUs) {
+    if (m_settings.noFinalProgress) {
+        m_events.Note("FAULT", "final progress report withheld");
+        return;
+    }
+    SendProgress(rsp::ProgressFinished, nowUs);
+}
+
+void SimUnit::Respond(std::uint8_t code, std::span<const std::uint8_t> payload,
+                      std::int64_t nowUs) {
+    if (m_settings.silentAfterUs >= 0 && nowUs >= m_settings.silentAfterUs) {
+        if (!m_silenceNoted) m_events.Note("FAULT", "silent: no more answers");
+        m_silenceNoted = true;
+        return;
+    }
+    ++m_responses;
+    WireFrame frame;
+    frame.code = code;
+    frame.bytes.reserve(2 + payload.size());
+    if (m_settings.strayEvery > 0 && m_responses % m_settings.strayEvery == 0) {
+        frame.bytes.push_back(kStrayByte);
+        m_events.Note("FAULT", Hex("stray byte 00 before %02x", code));
+    }
+    frame.bytes.push_back(code);
+    frame.bytes.insert(frame.bytes.end(), payload.begin(), payload.end());
+    frame.payloadLength = static_cast<int>(payload.size());
+    if (m_settings.dropEvery > 0 && m_responses % m_settings.dropEvery == 0) {
+        // The last byte is lost: the tool takes the next response's code as this one's payload.
+        frame.bytes.pop_back();
+        --frame.payloadLength;
+        m_events.Note("FAULT", Hex("last byte of %02x lost", code));
+    }
+    m_output.push_back(std::move(frame));
+}
+
+void SimUnit::ApplyRatios(std::int64_t nowUs) {
+    std::array<EncoderMotion::Ratio, 3> ratios{};
+    for (int k = 2; k <= 4; ++k) {
+        const int base = addr::GroupBase(k) - addr::ParameterBase;
+        ratios[k - 2].denominator = static_cast<std::int32_t>(Stored(base));
+        ratios[k - 2].numerator = static_cast<std::int32_t>(Stored(base + 4));
+    }
+    m_motion.SetRatios(ratios, nowUs);
+    m_ratiosAtOrigin = false;
+}
+
+void SimUnit::WatchOrigin(std::int64_t nowUs) {
+    const std::int32_t cn1 = m_motion.Cn1(nowUs);
+    const bool passed = cn1 == 0 || (m_lastCn1 < 0 && cn1 > 0) || (m_lastCn1 > 0 && cn1 < 0);
+    if (m_ratiosAtOrigin && passed) ApplyRatios(nowUs);
+    m_lastCn1 = cn1;
+}
+
+void SimUnit::Advance(std::int64_t nowUs) {
+    WatchOrigin(nowUs);
+    if (!m_storeStartUs) return;
+    while (m_storeReportsSent < kStoreReports &&
+           nowUs >= *m_storeStartUs + (m_storeReportsSent + 1) * kStoreReportUs) {
+        ++m_storeReportsSent;
+        SendProgress(
+            static_cast<std::uint16_t>(m_storeReportsSent * ParameterBlockSize / kStoreReports),
+            nowUs);
+    }
+    if (m_storeReportsSent == kStoreReports) {
+        m_storeStartUs.reset();
+        SendFinished(nowUs);
+    }
+}
+
+std::vector<WireFrame> SimUnit::TakeOutput() {
+    std::vector<WireFrame> output;
+    output.swap(m_output);
+    return output;
+}
+
+void SimUnit::LineBreak() {
+    m_frame.clear();
+    m_output.clear();
+}
+
+}  // namespace vorn::sim

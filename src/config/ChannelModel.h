@@ -13,6 +13,7 @@ namespace vorn {
 struct CompensationDerived {
     int interpolationFactor = 1;
     int distance = 8192;
+    bool operator==(const CompensationDerived&) const = default;
 };
 
 // The tool's whole picture of the unit: four connector records, the unit-wide fields, the
@@ -41,6 +42,7 @@ struct ChannelModel {
     }
     bool resolutionPresentation() const { return (unitTypeCode & 4) != 0; }
     bool tablesAvailable() const { return (unitTypeCode & 1) != 0; }
+    bool operator==(const ChannelModel&) const = default;
 };
 
 }  // namespace vorn

@@ -26,6 +26,8 @@ struct ConnectorRecord {
     std::int32_t pulsesPerRevolutionMinusOne = 0;
     std::int32_t halfPulsesPerRevolution = 0;
     int compensationWord = 0;  // bits 0-2 frequency, 3-4 interpolation, 5-6 distance
+
+    bool operator==(const ConnectorRecord&) const = default;
 };
 
 }  // namespace vorn

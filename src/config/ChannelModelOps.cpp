@@ -1,0 +1,90 @@
+#include "config/ChannelModelOps.h"
+
+#include <cctype>
+#include <charconv>
+#include <system_error>
+
+#include "config/InterpolationTable.h"
+
+namespace vorn {
+
+void ClearModel(ChannelModel& model) {
+    model.connectors = {};
+    model.unitTypeCode = 0;
+    model.interpolationCode = 0;
+    model.minimumEdgeCode = 0;
+    model.resolution = 0.0f;
+    model.scalePitch = 0.0f;
+    model.connectorFlags = 0;
+    model.osVersion = 0;
+    model.ipVersion = 0;
+    model.parameterBlock.fill(0);
+    model.typeByteCell = 0;
+    model.derived = {DeriveCompensation(0), DeriveCompensation(0)};
+}
+
+CompensationDerived DeriveCompensation(int compensationWord) {
+    static constexpr int kDistance[4] = {0x2000, 0x4000, 0x8000, 0x20000};
+    CompensationDerived derived;
+    derived.interpolationFactor = 1 << ((compensationWord >> 3) & 3);
+    derived.distance = kDistance[(compensationWord >> 5) & 3];
+    return derived;
+}
+
+void SetCompensationWord(ChannelModel& model, int connector, int compensationWord) {
+    if (connector != 1 && connector != 2) return;
+    model.connector(connector).compensationWord = compensationWord;
+    model.derived[static_cast<std::size_t>(connector - 1)] = DeriveCompensation(compensationWord);
+}
+
+void ApplyConnectorFlags(ChannelModel& model, std::uint32_t word, bool compensationOfAll) {
+    model.connectorFlags = word;
+    for (int k = 1; k <= 4; ++k) {
+        const std::uint32_t byte = (word >> (8 * (k - 1))) & 0xFF;
+        ConnectorRecord& record = model.connector(k);
+        record.onFlag = static_cast<int>(byte & 1);
+        record.reverse = (byte & 0x2) != 0;
+        record.signalType = static_cast<int>((byte >> 2) & 3);
+        if (k >= 2) record.windowRangeOn = (byte & 0x10) != 0;
+        if (k <= 2 || compensationOfAll) record.compensationOn = (byte & 0x20) != 0;
+    }
+}
+
+bool ParseLeadingDecimal(std::string_view text, double& number) {
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    // Only digits or a decimal point may start the number: "inf", "nan" and a second sign are
+    // no pitch or resolution.
+    const auto isDigit = [&](std::size_t at) {
+        return at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]));
+    };
+    if (!isDigit(i) && !(i < text.size() && text[i] == '.' && isDigit(i + 1))) return false;
+    // from_chars ignores the locale, so a decimal point always reads as one.
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data() + i, text.data() + text.size(), value,
+                                              std::chars_format::general);
+    (void)end;
+    if (error != std::errc{}) return false;
+    number = negative ? -value : value;
+    return true;
+}
+
+void RecomputeResolution(ChannelModel& model, std::string_view fieldText) {
+    double number = 0.0;
+    const bool parsed = ParseLeadingDecimal(fieldText, number);
+    if (model.resolutionPresentation()) {
+        if (parsed) model.resolution = static_cast<float>(number);
+        return;
+    }
+    if (parsed) model.scalePitch = static_cast<float>(number);
+    const int divisor = InterpolationDivisor(model.interpolationCode);
+    if (divisor == 0) return;
+    model.resolution = static_cast<float>(static_cast<double>(model.scalePitch) * 1000.0 / divisor);
+}
+
+}  // namespace vorn

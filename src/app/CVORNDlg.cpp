@@ -1,0 +1,391 @@
+#include "app/CVORNDlg.h"
+
+#include <cstdio>
+#include <span>
+#include <string>
+#include <utility>
+
+#include "app/CAboutDlg.h"
+#include "app/MainWindowIds.h"
+#include "config/ChannelModelOps.h"
+#include "link/OpenPort.h"
+#include "link/PortMemory.h"
+#include "protocol/Frames.h"
+#include "protocol/ImageDecoder.h"
+
+namespace vorn {
+namespace {
+
+DeviceRule RuleFrom(const AppOptions& options) {
+    if (options.deviceFormat) {
+        if (auto rule = DeviceRule::FromFormat(*options.deviceFormat)) return *rule;
+    }
+    return DeviceRule{};
+}
+
+std::string ListItem(const DeviceRule& rule, int port) {
+    std::array<char, 8> number{};
+    std::snprintf(number.data(), number.size(), "COM%03d", port);
+    std::string item = number.data();
+    const std::string device = rule.DeviceFor(port);
+    if (device.empty()) return item;
+    item += "  " + device;
+    if (DeviceRule::DevicePresent(device)) item += "  (present)";
+    return item;
+}
+
+// The first N bytes of the response buffer: the payload of a frame of that length.
+template <std::size_t N>
+std::span<const std::uint8_t, N> Head(const std::array<std::uint8_t, rsp::MaxPayload>& buffer) {
+    return std::span<const std::uint8_t, N>(buffer.data(), N);
+}
+
+}  // namespace
+
+CVORNDlg::CVORNDlg(IPort& port, IDialogs& dialogs, IWindowSystem& windows, AppOptions options)
+    : m_port(port),
+      m_dialogs(dialogs),
+      m_windows(windows),
+      m_options(std::move(options)),
+      m_deviceRule(RuleFrom(m_options)),
+      m_serial(port),
+      m_panels(m_appearance),
+      m_channelPanel(m_initialised, m_serial, m_model, m_transfer, m_cycle, dialogs, windows,
+                     m_appearance, m_panels),
+      m_rawTool(m_serial, m_model, dialogs),
+      m_monitor(dialogs, [this] { OnClearRequest(); }) {
+    m_port.setEventHandler([this](unsigned bits) { m_serial.OnComEvent(bits); });
+}
+
+CVORNDlg::~CVORNDlg() {
+    m_port.setEventHandler({});
+    if (m_timers) m_timers->setTickHandler({});
+}
+
+void CVORNDlg::Attach(IControls& mainWindow, ITimers& mainTimers) {
+    m_controls = &mainWindow;
+    m_timers = &mainTimers;
+    m_appearance.Attach(mainWindow);
+    m_panels.Attach(mainWindow);
+    m_channelPanel.Attach(mainWindow);
+    m_rawTool.Attach(mainWindow);
+    m_timers->setTickHandler([this](int id) { OnTimer(id); });
+}
+
+void CVORNDlg::OnInitDialog() {
+    m_initialised = true;
+
+    m_appearance.LoadPictureSet(0);
+    m_appearance.LoadButtonPictures(0);
+    m_appearance.InstallTooltips();
+
+    m_windows.createModeless(m_monitor, WindowTemplate::Monitor);
+
+    ClearModel(m_model);
+    m_monitorActive = false;
+    m_transfer = TransferState{};
+    m_cycle.ResetIndicatorPhase();
+    m_shortcutArmed = false;
+
+    m_controls->setShown(main_ids::BtnHide, false);
+    m_controls->setText(main_ids::EditAddress, "8000");
+    m_controls->setText(main_ids::EditValue, "0");
+    m_controls->setText(main_ids::EditSpare1, "0");
+    m_controls->setText(main_ids::EditSpare2, "0");
+    m_channelPanel.FillCombos();
+
+    m_panels.HideAllPanels();
+    m_model.selectedConnector = 1;
+
+    FillPortList();
+    m_portNumber = PortMemory::ReadRememberedPort(m_options.rememberedPortFile);
+    m_controls->setSelected(main_ids::ComboPort, PortMemory::ListIndex(m_portNumber));
+
+    ClosePort();
+    m_timers->start(PollCycle::PollTimer, PollCycle::PollPeriodMs);
+    m_cycle.SetConnected(OpenLink());
+    if (m_cycle.Connected()) StartSession();
+
+    m_controls->setWindowRect({0, 0, Appearance::CompactWidth, Appearance::Height});
+    m_controls->showWindow(true);
+}
+
+void CVORNDlg::FillPortList() {
+    for (int port = PortMemory::FirstListedPort; port <= PortMemory::LastListedPort; ++port) {
+        m_controls->addLine(main_ids::ComboPort, ListItem(m_deviceRule, port));
+    }
+}
+
+bool CVORNDlg::OpenLink() {
+    if (!OpenPort(m_serial, m_deviceRule, m_portNumber, m_options.rememberedPortFile)) {
+        // No box, as ever: the reason waits on the link indicator for whoever looks.
+        m_controls->setTooltip(main_ids::PicLink, m_serial.LastOpenFailure());
+        return false;
+    }
+    m_controls->setTooltip(main_ids::PicLink, "");
+    m_timers->start(PollCycle::MonitorTimer, PollCycle::MonitorPeriodMs);
+    m_cycle.ArmAfterOpen();
+    m_serial.QueueCommand(cmd::StartRequest, nullptr, 0);
+    return true;
+}
+
+void CVORNDlg::StartSession() {
+    m_serial.QueueCommand(cmd::RegisterRead, BuildRegisterRead(addr::UnitIdentity));
+    m_serial.QueueCommand(cmd::ReadParameterMemory, nullptr, 0);
+    m_timers->stop(PollCycle::PollTimer);
+    m_timers->stop(PollCycle::MonitorTimer);
+    m_controls->setRange(main_ids::Progress, 0, MemoryImageSize);
+    m_controls->setProgress(main_ids::Progress, 0);
+    m_timers->start(PollCycle::TransferTimer, PollCycle::TransferPeriodMs);
+    m_controls->setShown(main_ids::Progress, true);
+}
+
+void CVORNDlg::ClosePort() {
+    if (m_serial.IsOpen()) m_serial.Close();
+}
+
+void CVORNDlg::OnConnect() {
+    if (m_transfer.busy) return;
+    m_cycle.SetConnected(OpenLink());
+    if (!m_cycle.Connected()) return;
+    m_appearance.Resize(Appearance::CompactWidth);
+    StartSession();
+    m_panels.HideAllPanels();
+}
+
+void CVORNDlg::OnCom() {
+    if (m_transfer.busy) return;
+    m_panels.HideAllPanels();
+    m_panels.ShowPanel(PanelLayout::ComPanel, m_model);
+    m_controls->setShown(main_ids::BtnHide, true);
+    m_appearance.Resize(Appearance::ComWidth);
+}
+
+void CVORNDlg::OnHide() {
+    m_appearance.Resize(Appearance::CompactWidth);
+    m_panels.HideAllPanels();
+    m_controls->setShown(main_ids::BtnHide, false);
+}
+
+void CVORNDlg::OnPortSelected() {
+    const int index = m_controls->selected(main_ids::ComboPort);
+    if (index >= 0) m_portNumber = PortMemory::PortOfListIndex(index);
+}
+
+void CVORNDlg::OnMonitorButton() {
+    if (m_transfer.busy) return;
+    m_timers->start(PollCycle::MonitorTimer, PollCycle::MonitorPeriodMs);
+    m_monitorActive = true;
+    m_monitor.ShowBeside(m_controls->windowRect(), m_model);
+}
+
+void CVORNDlg::OnAbout() {
+    CAboutDlg about;
+    m_windows.runModal(about, WindowTemplate::About);
+}
+
+void CVORNDlg::OnTimer(int id) {
+    if (m_cycle.CutsFrames(m_serial.IsOpen())) {
+        std::uint8_t code = 0;
+        if (m_serial.CutFrame(code, m_response)) Dispatch(code);
+        const int sent = m_serial.SendSlice();
+        m_transfer.bytesSent += sent;
+        if (sent > 0 && m_transfer.transferRunning) {
+            m_controls->setProgress(main_ids::Progress, m_transfer.bytesSent);
+            BlinkStatusLabel();
+        }
+    }
+    if (id == PollCycle::PollTimer) {
+        const int taken = m_serial.SendSlice();
+        if (PollCycle::WantsIdlePoll(id, taken, m_serial.TransmitRing().Count(),
+                                     m_transfer.transferRunning)) {
+            m_serial.QueueCommand(cmd::IdlePoll, nullptr, 0);
+        }
+    }
+    if (id == PollCycle::MonitorTimer) {
+        if (m_monitorActive) m_monitor.Refresh();
+        if (m_monitor.KeepAlive() < 0) m_monitorActive = false;
+    }
+    m_controls->setPicture(main_ids::PicLink, m_appearance.Picture(m_cycle.NextIndicatorPicture()));
+    if (m_cycle.CountDown(m_transfer.busy, m_transfer.tableMemorySaveMode,
+                          m_transfer.transferRunning)) {
+        ClosePort();
+        m_appearance.Resize(Appearance::CompactWidth);
+    }
+}
+
+void CVORNDlg::Dispatch(std::uint8_t code) {
+    switch (code) {
+        case rsp::PositionReport:
+            m_cycle.ApplyPositionReport(m_model, Head<rsp::PositionReportLength>(m_response));
+            break;
+        case rsp::MemoryBlock:
+            OnMemoryBlock();
+            break;
+        case rsp::ProgressReport:
+            OnProgressReport(ParseProgressCount(Head<rsp::ProgressReportLength>(m_response)));
+            break;
+        case rsp::RegisterValue: {
+            const RegisterValue response =
+                ParseRegisterValue(Head<rsp::RegisterValueLength>(m_response));
+            m_rawTool.CheckRawRead(response);
+            m_channelPanel.ApplyRegisterValue(response);
+            break;
+        }
+        case rsp::Identification:
+            PollCycle::ApplyIdentification(m_model, Head<rsp::IdentificationLength>(m_response));
+            break;
+        default:
+            break;
+    }
+}
+
+void CVORNDlg::OnMemoryBlock() {
+    // A table memory read is saved to a file, never taken for the unit's parameters.
+    if (m_transfer.tableMemorySaveMode) return;
+    // Done with the response buffer before the box: ticks go on while it is open.
+    DecodeParameterImage(m_model, Head<ParameterBlockSize>(m_response),
+                         [this](int n) { m_controls->setProgress(main_ids::Progress, n); });
+    m_timers->stop(PollCycle::TransferTimer);
+    m_controls->setTitle(WindowTitle(m_model));
+    m_dialogs.messageBox("Load Complete!!", BoxButtons::Ok);
+    m_timers->start(PollCycle::PollTimer, PollCycle::PollPeriodMs);
+    m_timers->start(PollCycle::MonitorTimer, PollCycle::MonitorPeriodMs);
+    m_controls->setShown(main_ids::Progress, false);
+}
+
+void CVORNDlg::BlinkStatusLabel() {
+    m_transfer.labelVisible = m_transfer.labelVisible == 0 ? 1 : 0;
+    m_controls->setShown(main_ids::StatusLabel, m_transfer.labelVisible == 1);
+}
+
+void CVORNDlg::OnProgressReport(int count) {
+    if (count != rsp::ProgressFinished) {
+        m_controls->setProgress(main_ids::Progress, count);
+        BlinkStatusLabel();
+        return;
+    }
+    if (m_transfer.transferKind == transfer_kind::LastBlock) FinishTransfer();
+}
+
+void CVORNDlg::FinishTransfer() {
+    m_transfer.transferRunning = false;
+    m_transfer.transferKind = transfer_kind::None;
+    m_timers->stop(PollCycle::TransferTimer);
+    m_controls->setShown(main_ids::StatusLabel, false);
+    m_dialogs.messageBox("Download Complete!!", BoxButtons::Ok);
+    m_timers->start(PollCycle::PollTimer, PollCycle::PollPeriodMs);
+    m_timers->start(PollCycle::MonitorTimer, PollCycle::MonitorPeriodMs);
+    m_controls->setShown(main_ids::Progress, false);
+    m_transfer.busy = false;
+    m_controls->setEnabled(main_ids::CheckWindowRange, true);
+    // Compensation stays usable only on units with the table functions, as the panels show it.
+    m_controls->setEnabled(main_ids::CheckCompensation, m_model.tablesAvailable());
+}
+
+void CVORNDlg::OnClearRequest() {
+    OnCountClear();
+}
+
+void CVORNDlg::OnCountClear() {
+    if (!m_cycle.Connected() || m_transfer.busy) return;
+    m_rawTool.CountClear();
+}
+
+void CVORNDlg::OnRawCommand(int id) {
+    const bool idle = m_cycle.Connected() && !m_transfer.busy;
+    switch (id) {
+        case main_ids::BtnRead:
+            if (idle) m_rawTool.Read();
+            break;
+        case main_ids::BtnWrite:
+            if (idle) m_rawTool.Write();
+            break;
+        case main_ids::BtnClear:
+            m_rawTool.ClearList();
+            break;
+        case main_ids::BtnVersion:
+            m_rawTool.ListVersions();
+            break;
+        case main_ids::BtnFirmware:
+            m_rawTool.ShowFirmwareVersion();
+            break;
+        case main_ids::BtnTest1:
+            if (m_cycle.Connected()) m_rawTool.TestSequence1();
+            break;
+        case main_ids::BtnTest2:
+            if (m_cycle.Connected()) m_rawTool.TestSequence2();
+            break;
+        default:
+            break;
+    }
+}
+
+void CVORNDlg::OnCommand(int id) {
+    switch (id) {
+        case kIdCancel:
+            m_controls->endDialog(kIdCancel);
+            return;
+        case main_ids::CmdAbout:
+            OnAbout();
+            return;
+        case main_ids::BtnConnect:
+            OnConnect();
+            return;
+        case main_ids::BtnCom:
+            OnCom();
+            return;
+        case main_ids::BtnHide:
+            OnHide();
+            return;
+        case main_ids::ComboPort:
+            OnPortSelected();
+            return;
+        case main_ids::BtnMonitor:
+            OnMonitorButton();
+            return;
+        case main_ids::BtnCountClear:
+            OnCountClear();
+            return;
+        case main_ids::BtnRead:
+        case main_ids::BtnWrite:
+        case main_ids::BtnClear:
+        case main_ids::BtnVersion:
+        case main_ids::BtnFirmware:
+        case main_ids::BtnTest1:
+        case main_ids::BtnTest2:
+            OnRawCommand(id);
+            return;
+        default:
+            m_channelPanel.OnCommand(id);
+            return;
+    }
+}
+
+bool CVORNDlg::PreTranslateKeyDown(Key key) {
+    if (key == Key::Enter) return true;
+    if (!m_initialised) return false;
+    switch (key) {
+        case Key::F1:
+            m_dialogs.openWithDesktop(m_options.helpFile);
+            m_shortcutArmed = false;
+            return true;
+        case Key::C:
+            if (m_shortcutArmed &&
+                m_dialogs.messageBox("Clear counts?", BoxButtons::YesNo) == BoxAnswer::Yes) {
+                OnCountClear();
+            }
+            m_shortcutArmed = false;
+            return false;
+        // The wizard and the configuration files have no shortcut yet; the latch stays as it is.
+        case Key::H:
+        case Key::O:
+        case Key::S:
+            return false;
+        default:
+            m_shortcutArmed = key == Key::Control;
+            return false;
+    }
+}
+
+}  // namespace vorn

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "app/AppOptions.h"
+#include "app/Appearance.h"
+#include "app/CMtrDlg.h"
+#include "app/ChannelPanel.h"
+#include "app/PanelLayout.h"
+#include "app/RawRegisterTool.h"
+#include "app/TransferState.h"
+#include "config/ChannelModel.h"
+#include "link/DeviceRule.h"
+#include "link/DsSerial.h"
+#include "platform/IControls.h"
+#include "platform/IDialogs.h"
+#include "platform/IPort.h"
+#include "platform/ITimers.h"
+#include "platform/IWindowLogic.h"
+#include "protocol/Codes.h"
+#include "protocol/PollCycle.h"
+
+namespace vorn {
+
+// The main window (template 102, "VORN"): it owns the transport, the channel model, the transfer
+// state and the monitor window, and runs the timer cycle that moves every frame. Everything is
+// called on the window thread by the skin: Attach, OnInitDialog, then OnCommand for clicks,
+// toggles and selection changes and PreTranslateKeyDown for key-downs; ticks and port events
+// arrive through the handlers registered on the timers and the port.
+class CVORNDlg : public IWindowLogic {
+  public:
+    CVORNDlg(IPort& port, IDialogs& dialogs, IWindowSystem& windows, AppOptions options);
+    ~CVORNDlg() override;
+    CVORNDlg(const CVORNDlg&) = delete;
+    CVORNDlg& operator=(const CVORNDlg&) = delete;
+
+    void Attach(IControls& mainWindow, ITimers& mainTimers) override;
+    void OnInitDialog() override;
+    void OnCommand(int id) override;
+    bool PreTranslateKeyDown(Key key) override;
+
+    // WM_USER+2, from the monitor window: the count clear, under its own conditions.
+    void OnClearRequest();
+
+    const ChannelModel& Model() const { return m_model; }
+    const TransferState& Transfer() const { return m_transfer; }
+    bool Connected() const { return m_cycle.Connected(); }
+    int PortNumber() const { return m_portNumber; }
+    CMtrDlg& Monitor() { return m_monitor; }
+
+  private:
+    // Start-up and the connection.
+    void FillPortList();
+    bool OpenLink();
+    void StartSession();
+    void ClosePort();
+    void OnConnect();
+    void OnCom();
+    void OnHide();
+    void OnPortSelected();
+    void OnMonitorButton();
+    void OnAbout();
+
+    // The timer cycle and what it dispatches.
+    void OnTimer(int id);
+    void Dispatch(std::uint8_t code);
+    void OnMemoryBlock();
+    void OnProgressReport(int count);
+    void FinishTransfer();
+    void BlinkStatusLabel();
+
+    void OnCountClear();
+    void OnRawCommand(int id);
+
+    IPort& m_port;
+    IDialogs& m_dialogs;
+    IWindowSystem& m_windows;
+    AppOptions m_options;
+    DeviceRule m_deviceRule;
+    IControls* m_controls = nullptr;
+    ITimers* m_timers = nullptr;
+
+    CdsSerial m_serial;
+    ChannelModel m_model;
+    TransferState m_transfer;
+    PollCycle m_cycle;
+    std::array<std::uint8_t, rsp::MaxPayload> m_response{};
+
+    Appearance m_appearance;
+    PanelLayout m_panels;
+    ChannelPanel m_channelPanel;
+    RawRegisterTool m_rawTool;
+    CMtrDlg m_monitor;
+
+    bool m_initialised = false;
+    bool m_monitorActive = false;
+    bool m_shortcutArmed = false;
+    int m_portNumber = 5;
+};
+
+}  // namespace vorn

@@ -1,0 +1,130 @@
+#include "app/RawRegisterTool.h"
+
+#include <array>
+#include <cstdio>
+#include <span>
+#include <string>
+
+#include "app/MainWindowIds.h"
+#include "protocol/Codes.h"
+#include "protocol/LittleEndian.h"
+
+namespace vorn {
+namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string VersionText(const char* prefix, int version) {
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%s%02x%02x%02x", prefix, version & 0xFF,
+                  (version >> 8) & 0xFF, (version >> 16) & 0xFF);
+    return text.data();
+}
+
+}  // namespace
+
+RawRegisterTool::RawRegisterTool(CdsSerial& serial, ChannelModel& model, IDialogs& dialogs)
+    : m_serial(serial), m_model(model), m_dialogs(dialogs) {}
+
+std::optional<std::uint32_t> RawRegisterTool::ParseHex(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    // The prefix counts only when a digit follows it; "0x" alone reads as the 0 before the x.
+    if (i + 2 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X') &&
+        HexDigit(text[i + 2]) >= 0) {
+        i += 2;
+    }
+    std::uint64_t value = 0;
+    std::size_t digits = 0;
+    for (; i < text.size() && HexDigit(text[i]) >= 0; ++i, ++digits) {
+        value = (value << 4) | static_cast<std::uint64_t>(HexDigit(text[i]));
+        if (value > 0xFFFFFFFFu) return std::nullopt;
+    }
+    if (digits == 0) return std::nullopt;
+    return static_cast<std::uint32_t>(value);
+}
+
+void RawRegisterTool::SetPending(std::uint16_t address) {
+    m_pending = true;
+    m_pendingLow = static_cast<std::uint8_t>(address & 0xFF);
+    m_pendingHigh = static_cast<std::uint8_t>(address >> 8);
+}
+
+void RawRegisterTool::QueueWrite(std::uint16_t address, std::uint32_t value) {
+    m_serial.QueueCommand(cmd::RegisterWrite, BuildRegisterWrite(address, value));
+}
+
+void RawRegisterTool::Read() {
+    const auto address = ParseHex(m_controls->text(main_ids::EditAddress));
+    if (!address) return;
+    const auto a = static_cast<std::uint16_t>(*address & 0xFFFF);
+    SetPending(a);
+    m_serial.QueueCommand(cmd::RegisterRead, BuildRegisterRead(a));
+}
+
+void RawRegisterTool::Write() {
+    const auto address = ParseHex(m_controls->text(main_ids::EditAddress));
+    const auto value = ParseHex(m_controls->text(main_ids::EditValue));
+    if (!address || !value) return;
+    const auto a = static_cast<std::uint16_t>(*address & 0xFFFF);
+    SetPending(a);
+    // Only where all four bytes fall inside the block.
+    if (*address >= addr::ParameterBase && *address <= addr::ParameterEnd - 4u) {
+        const std::size_t at = *address - addr::ParameterBase;
+        le::Write32(std::span<std::uint8_t, 4>(m_model.parameterBlock.data() + at, 4), *value);
+    }
+    QueueWrite(a, *value);
+}
+
+void RawRegisterTool::ClearList() {
+    for (int i = m_controls->lineCount(main_ids::ListResults) - 1; i >= 0; --i) {
+        m_controls->deleteLine(main_ids::ListResults, i);
+    }
+}
+
+void RawRegisterTool::ListVersions() {
+    m_controls->addLine(main_ids::ListResults, VersionText("OS : ", m_model.osVersion));
+    m_controls->addLine(main_ids::ListResults, VersionText("IP : ", m_model.ipVersion));
+}
+
+void RawRegisterTool::ShowFirmwareVersion() {
+    m_dialogs.messageBox(VersionText("OS : ", m_model.osVersion), BoxButtons::Ok);
+}
+
+void RawRegisterTool::CountClear() {
+    QueueWrite(addr::CountClear, 0);
+    QueueWrite(addr::UpdateAtOrigin, 0);
+}
+
+void RawRegisterTool::TestSequence1() {
+    QueueWrite(addr::HomeMethods, 0);
+    QueueWrite(addr::ConnectorFlags, 0x84);
+}
+
+void RawRegisterTool::TestSequence2() {
+    // The unit's short pause after the count clear is left out: the frames leave 10 ms a byte.
+    QueueWrite(addr::ConnectorFlags, 0);
+    QueueWrite(addr::CountClear, 0);
+    // Numerators of CN3 and CN4.
+    QueueWrite(static_cast<std::uint16_t>(addr::GroupBase(3) + 4), 100);
+    QueueWrite(static_cast<std::uint16_t>(addr::GroupBase(4) + 4), 100);
+    QueueWrite(addr::UpdateAtOrigin, 0);
+    QueueWrite(addr::ConnectorFlags, 0x84);
+}
+
+bool RawRegisterTool::CheckRawRead(const RegisterValue& response) {
+    if (!m_pending || response.lo != m_pendingLow || response.hi != m_pendingHigh) return false;
+    std::array<char, 16> hex{};
+    std::snprintf(hex.data(), hex.size(), "0x%x", static_cast<unsigned>(response.value));
+    m_controls->addLine(main_ids::ListResults, std::to_string(response.signedValue()));
+    m_controls->addLine(main_ids::ListResults, hex.data());
+    m_pending = false;
+    return true;
+}
+
+}  // namespace vorn

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "config/ChannelModel.h"
+#include "link/DsSerial.h"
+#include "platform/IControls.h"
+#include "platform/IDialogs.h"
+#include "protocol/Frames.h"
+
+namespace vorn {
+
+// The service area of the main window: READ and WRITE of any register by its hexadecimal
+// address, the result list, the firmware versions, Count Clear and the two fixed test
+// sequences. The window checks connected and busy before calling; these only act.
+class RawRegisterTool {
+  public:
+    RawRegisterTool(CdsSerial& serial, ChannelModel& model, IDialogs& dialogs);
+
+    void Attach(IControls& controls) { m_controls = &controls; }
+
+    // Blanks, an optional 0x or 0X, then hexadecimal digits in any case up to the first other
+    // character. nullopt when no digit starts the text or the number needs more than 32 bits,
+    // so a mistyped field sends nothing rather than address 0.
+    static std::optional<std::uint32_t> ParseHex(std::string_view text);
+
+    void Read();
+    // Also keeps the parameter block in step for 0x8000..0x83FC, so a saved configuration
+    // holds what was written by hand.
+    void Write();
+    void ClearList();
+    void ListVersions();
+    void ShowFirmwareVersion();
+    void CountClear();
+    void TestSequence1();
+    void TestSequence2();
+
+    // Run for every register value response before it is decoded: a pending READ or WRITE of
+    // the same address lists the value as signed decimal, then as hexadecimal. True if listed.
+    bool CheckRawRead(const RegisterValue& response);
+    bool ReadPending() const { return m_pending; }
+
+  private:
+    void QueueWrite(std::uint16_t address, std::uint32_t value);
+    void SetPending(std::uint16_t address);
+
+    CdsSerial& m_serial;
+    ChannelModel& m_model;
+    IDialogs& m_dialogs;
+    IControls* m_controls = nullptr;
+    bool m_pending = false;
+    std::uint8_t m_pendingLow = 0;
+    std::uint8_t m_pendingHigh = 0;
+};
+
+}  // namespace vorn

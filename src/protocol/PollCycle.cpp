@@ -1,0 +1,44 @@
+#include "protocol/PollCycle.h"
+
+#include "protocol/Frames.h"
+
+namespace vorn {
+bool PollCycle::WantsIdlePoll(int timerId, int takenByExtraSlice, int transmitCount,
+                              bool transferRunning) {
+    return timerId == PollTimer && takenByExtraSlice == 0 && transmitCount == 0 && !transferRunning;
+}
+
+std::string PollCycle::NextIndicatorPicture() {
+    std::string name = m_connected ? "link_on_" : "link_off_";
+    name += m_indicatorPhase ? '1' : '0';
+    m_indicatorPhase = !m_indicatorPhase;
+    return name;
+}
+
+bool PollCycle::CountDown(bool busy, bool tableMemorySaveMode, bool transferRunning) {
+    if (m_connected && !busy && !tableMemorySaveMode) --m_watchdog;
+    if (m_watchdog < 0 && !transferRunning && m_connected) {
+        m_connected = false;
+        return true;
+    }
+    return false;
+}
+
+void PollCycle::ApplyPositionReport(
+    ChannelModel& model, std::span<const std::uint8_t, rsp::PositionReportLength> payload) {
+    const PositionReport report = ParsePositionReport(payload);
+    for (std::size_t k = 0; k < 4; ++k) {
+        model.connectors[k].positionCount = report.counts[k];
+        model.connectors[k].onFlag = report.onFlags[k];
+    }
+    m_watchdog = WatchdogAfterReport;
+}
+
+void PollCycle::ApplyIdentification(
+    ChannelModel& model, std::span<const std::uint8_t, rsp::IdentificationLength> payload) {
+    const Identification id = ParseIdentification(payload);
+    model.osVersion = id.osVersion;
+    model.ipVersion = id.ipVersion;
+}
+
+}  // namespace vorn

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "app/AppOptions.h"
+#include "app/CVORNDlg.h"
+#include "platform/fake/FakeControls.h"
+#include "platform/fake/FakeDialogs.h"
+#include "platform/fake/FakePort.h"
+#include "platform/fake/FakeTimers.h"
+#include "platform/fake/FakeWindowSystem.h"
+#include "protocol/Codes.h"
+
+namespace vorn::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The main window on fakes: a port that records what leaves it, timers that tick by hand,
+// scripted boxes and dialogs, and the remembered port in a temporary folder.
+class MainWindowHarness : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Builds the window and runs its initialisation (which opens the port unless scripted not to).
+    void Start();
+    // Start-up against a unit that answers the identity read with unitType and the parameter
+    // read with image; leaves the window idle with nothing recorded on the port yet.
+    void StartLoaded(int unitType = 1, const std::array<std::uint8_t, MemoryImageSize>& image = {});
+
+    void press(int id) { window->OnCommand(id); }
+    bool tick(int id) { return timers.tick(id); }
+    void ticks(int id, int n) {
+        for (int i = 0; i < n; ++i) tick(id);
+    }
+    int pump() { return dialogs.pump(); }
+
+    // Bytes from the unit, drained into the window as the port announces them.
+    void feed(const Bytes& bytes);
+    void feedRegister(std::uint16_t address, std::uint32_t value);
+    void feedPositionReport(std::array<std::int32_t, 4> counts, std::uint32_t flags = 0);
+    void feedImage(const std::array<std::uint8_t, MemoryImageSize>& image);
+
+    static Bytes WriteFrame(std::uint16_t address, std::uint32_t value);
+    static Bytes ReadFrame(std::uint16_t address);
+    static Bytes Concat(std::initializer_list<Bytes> parts);
+    Bytes written() const { return port.written(); }
+
+    FakeControls& monitor() { return windows.modeless(WindowTemplate::Monitor)->controls; }
+    FakeTimers& monitorTimers() { return windows.modeless(WindowTemplate::Monitor)->timers; }
+    std::size_t parameterRuns() const;
+
+    std::filesystem::path dir;
+    AppOptions options;
+    FakePort port;
+    FakeDialogs dialogs;
+    FakeWindowSystem windows;
+    FakeControls main;
+    FakeTimers timers;
+    std::unique_ptr<CVORNDlg> window;
+};
+
+}  // namespace vorn::test

@@ -1,0 +1,114 @@
+#include "MainWindowHarness.h"
+#include "app/MainWindowIds.h"
+#include "app/RawRegisterTool.h"
+
+namespace vorn::test {
+namespace {
+
+using namespace main_ids;
+
+struct HexCase {
+    const char* text;
+    std::optional<std::uint32_t> value;
+};
+
+class HexParse : public ::testing::TestWithParam<HexCase> {};
+
+TEST_P(HexParse, ReadsLikeTheAddressField) {
+    EXPECT_EQ(RawRegisterTool::ParseHex(GetParam().text), GetParam().value) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, HexParse,
+                         ::testing::Values(HexCase{"8000", 0x8000}, HexCase{"0x80fc", 0x80FC},
+                                           HexCase{"0X80FC", 0x80FC}, HexCase{"  80Fc", 0x80FC},
+                                           HexCase{"12zz", 0x12}, HexCase{"ffffffff", 0xFFFFFFFF},
+                                           HexCase{"0x", 0}, HexCase{"", std::nullopt},
+                                           HexCase{"zz", std::nullopt}, HexCase{"0xzz", 0},
+                                           HexCase{"-1", std::nullopt},
+                                           HexCase{"100000000", std::nullopt}));
+
+class RawRegisterToolTest : public MainWindowHarness {};
+
+TEST_F(RawRegisterToolTest, ReadOfAnUnmappedRegisterIsListedAndChangesNoModelField) {
+    StartLoaded();
+    main.setText(EditAddress, "0x8800");
+    press(BtnRead);
+    tick(0);
+    EXPECT_EQ(written(), ReadFrame(0x8800));
+
+    const ChannelModel before = window->Model();
+    feedRegister(0x8804 + 0x10, 1);  // another address first: still pending
+    feedRegister(0x8800, 0xFFFFFFFE);
+    ticks(50, 2);
+    EXPECT_EQ(main.lines(ListResults), (std::vector<std::string>{"-2", "0xfffffffe"}));
+    EXPECT_EQ(window->Model().connectorFlags, before.connectorFlags);
+    EXPECT_EQ(window->Model().unitTypeCode, before.unitTypeCode);
+
+    feedRegister(0x8800, 5);  // no longer pending
+    tick(50);
+    EXPECT_EQ(main.lineCount(ListResults), 2);
+    press(BtnClear);
+    EXPECT_EQ(main.lineCount(ListResults), 0);
+}
+
+TEST_F(RawRegisterToolTest, ReadOfAMappedRegisterAlsoUpdatesTheModel) {
+    StartLoaded();
+    press(BtnCn3);
+    main.setText(EditAddress, "8070");
+    press(BtnRead);
+    feedRegister(0x8070, 9);
+    tick(50);
+    EXPECT_EQ(main.lines(ListResults), (std::vector<std::string>{"9", "0x9"}));
+    EXPECT_EQ(window->Model().connector(3).denominator, 9);
+    EXPECT_EQ(main.text(BtnRatio), "0 / 9");
+}
+
+TEST_F(RawRegisterToolTest, WriteMirrorsParameterRegistersOnly) {
+    StartLoaded();
+    main.setText(EditAddress, "8004");
+    main.setText(EditValue, "0x11223344");
+    press(BtnWrite);
+    main.setText(EditAddress, "8400");
+    main.setText(EditValue, "55");
+    press(BtnWrite);
+    tick(0);
+    EXPECT_EQ(written(), Concat({WriteFrame(0x8004, 0x11223344), WriteFrame(0x8400, 0x55)}));
+    const auto& block = window->Model().parameterBlock;
+    EXPECT_EQ((std::vector<std::uint8_t>(block.begin() + 4, block.begin() + 8)),
+              (std::vector<std::uint8_t>{0x44, 0x33, 0x22, 0x11}));
+    EXPECT_EQ(block[1023], 0);
+}
+
+TEST_F(RawRegisterToolTest, TextThatIsNoNumberSendsNothing) {
+    StartLoaded();
+    main.setText(EditAddress, "register");
+    press(BtnRead);
+    press(BtnWrite);
+    main.setText(EditAddress, "8000");
+    main.setText(EditValue, "none");
+    press(BtnWrite);
+    ticks(50, 2);
+    EXPECT_TRUE(written().empty());
+}
+
+TEST_F(RawRegisterToolTest, VersionsAndTestButtons) {
+    StartLoaded();
+    feed({rsp::Identification, 0x56, 0x34, 0x12, 0x00, 0x03, 0x02, 0x01, 0x00});
+    tick(50);
+    press(BtnVersion);
+    EXPECT_EQ(main.lines(ListResults), (std::vector<std::string>{"OS : 563412", "IP : 030201"}));
+    press(BtnFirmware);
+    EXPECT_EQ(dialogs.boxes().back().text, "OS : 563412");
+
+    press(BtnTest2Idle);
+    press(BtnTest1);
+    press(BtnTest2);
+    tick(0);
+    EXPECT_EQ(written(),
+              Concat({WriteFrame(0x8010, 0), WriteFrame(0x8000, 0x84), WriteFrame(0x8000, 0),
+                      WriteFrame(0x80FC, 0), WriteFrame(0x8074, 100), WriteFrame(0x80A4, 100),
+                      WriteFrame(0x80F8, 0), WriteFrame(0x8000, 0x84)}));
+}
+
+}  // namespace
+}  // namespace vorn::test

@@ -1,0 +1,152 @@
+#include <algorithm>
+
+#include "MainWindowHarness.h"
+#include "app/MainWindowIds.h"
+#include "protocol/PollCycle.h"
+
+namespace vorn::test {
+namespace {
+
+using namespace main_ids;
+
+class TimerCycleTest : public MainWindowHarness {};
+
+TEST_F(TimerCycleTest, CutsOneFramePerTick) {
+    StartLoaded();
+    feedPositionReport({11, 0, 0, 0});
+    feedPositionReport({22, 0, 0, 0});
+
+    tick(50);
+    EXPECT_EQ(window->Model().connector(1).positionCount, 11);
+    tick(50);
+    EXPECT_EQ(window->Model().connector(1).positionCount, 22);
+}
+
+TEST_F(TimerCycleTest, PositionReportStoresMaskedOnFlagsButLeavesStatePictures) {
+    StartLoaded();
+    feedPositionReport({0, 0, 0, 0}, 0x100);
+    tick(50);
+    const ChannelModel& model = window->Model();
+    EXPECT_EQ(model.connector(1).onFlag, 0);
+    EXPECT_EQ(model.connector(2).onFlag, 0x100);
+    EXPECT_EQ(model.connector(3).onFlag, 0);
+    EXPECT_EQ(main.picture(PicStateCn2), "set0/cn2_off");
+
+    feedRegister(addr::ConnectorFlags, 0x00000100);
+    tick(50);
+    EXPECT_EQ(main.picture(PicStateCn2), "set0/cn2_on");
+    EXPECT_EQ(main.picture(PicStateCn1), "set0/cn1_off");
+}
+
+TEST_F(TimerCycleTest, NoIdlePollWhileQueuedBytesWait) {
+    StartLoaded();
+    port.holdPacer(true);  // a slice is still going out
+    press(BtnCountClear);
+    ticks(0, 3);
+    EXPECT_TRUE(written().empty());
+
+    port.holdPacer(false);
+    tick(0);  // the count clear leaves; the ring is empty afterwards, so a poll is queued
+    const Bytes clear = Concat({WriteFrame(0x80FC, 0), WriteFrame(0x80F8, 0)});
+    EXPECT_EQ(written(), clear);
+    tick(0);
+    EXPECT_EQ(written(), Concat({clear, Bytes{0x71}}));
+}
+
+TEST_F(TimerCycleTest, IdlePollOnlyOnThePollTimer) {
+    StartLoaded();
+    ticks(50, 3);
+    EXPECT_TRUE(written().empty());
+    tick(0);  // queues the poll
+    tick(0);  // sends it and queues the next
+    EXPECT_EQ(written(), (Bytes{0x71}));
+}
+
+TEST_F(TimerCycleTest, WatchdogRunsOutMidReadAfter51TransferTicks) {
+    Start();
+    main.setWindowRect({100, 40, 440, 565});
+    ticks(500, 50);
+    EXPECT_TRUE(window->Connected());
+    tick(500);
+    EXPECT_FALSE(window->Connected());
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_EQ(main.windowRect(), (Rect{100, 40, 222, 565}));
+    // The transfer timer keeps running until the next connect; nothing is cut meanwhile.
+    EXPECT_TRUE(timers.isRunning(500));
+    EXPECT_TRUE(dialogs.boxes().empty());
+}
+
+TEST_F(TimerCycleTest, PositionReportsKeepTheLinkAlive) {
+    StartLoaded();
+    ticks(50, 25);
+    feedPositionReport({1, 2, 3, 4});
+    tick(50);  // cut: watchdog 30, then this tick counts one
+    ticks(50, 29);
+    EXPECT_TRUE(window->Connected());
+    tick(50);
+    EXPECT_FALSE(window->Connected());
+}
+
+TEST_F(TimerCycleTest, LinkIndicatorBlinksInTheCurrentSet) {
+    StartLoaded(4);
+    tick(0);
+    const std::string first = main.picture(PicLink);
+    tick(0);
+    const std::string second = main.picture(PicLink);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(first == "set1/link_on_0" || first == "set1/link_on_1") << first;
+    EXPECT_TRUE(second == "set1/link_on_0" || second == "set1/link_on_1") << second;
+}
+
+TEST_F(TimerCycleTest, LinkLossLeavesTheMonitorShownAndItsCountsStill) {
+    StartLoaded();
+    press(BtnMonitor);
+    feedPositionReport({5, 0, 0, 0});
+    tick(50);
+    tick(50);
+    EXPECT_EQ(monitor().text(1013), "5");
+    ticks(50, 40);
+    ASSERT_FALSE(window->Connected());
+    feedPositionReport({9, 0, 0, 0});  // nothing arrives on a closed port
+    tick(50);
+    EXPECT_TRUE(monitor().windowShown());
+    EXPECT_EQ(monitor().text(1013), "5");
+}
+
+struct IdlePollCase {
+    int timerId;
+    int taken;
+    int transmitCount;
+    bool transferRunning;
+    bool polls;
+};
+
+class IdlePollDecision : public ::testing::TestWithParam<IdlePollCase> {};
+
+TEST_P(IdlePollDecision, OnlyAnIdleLineOnThePollTimerWithoutATransfer) {
+    const IdlePollCase c = GetParam();
+    EXPECT_EQ(PollCycle::WantsIdlePoll(c.timerId, c.taken, c.transmitCount, c.transferRunning),
+              c.polls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IdlePollDecision,
+    ::testing::Values(IdlePollCase{0, 0, 0, false, true}, IdlePollCase{0, 7, 0, false, false},
+                      IdlePollCase{0, 0, 3, false, false}, IdlePollCase{0, 0, 0, true, false},
+                      IdlePollCase{50, 0, 0, false, false}, IdlePollCase{500, 0, 0, false, false}));
+
+TEST(PollCycleWatchdog, PausesWhileBusyAndNeverFiresDuringATransfer) {
+    PollCycle cycle;
+    cycle.SetConnected(true);
+    cycle.ArmAfterOpen();
+    for (int i = 0; i < 100; ++i) EXPECT_FALSE(cycle.CountDown(true, false, false));
+    EXPECT_EQ(cycle.Watchdog(), PollCycle::WatchdogAfterOpen);
+    for (int i = 0; i < 100; ++i) EXPECT_FALSE(cycle.CountDown(false, true, false));
+    for (int i = 0; i < 60; ++i) EXPECT_FALSE(cycle.CountDown(false, false, true));
+    EXPECT_TRUE(cycle.Connected());
+    EXPECT_TRUE(cycle.CountDown(false, false, false));
+    EXPECT_FALSE(cycle.Connected());
+}
+
+}  // namespace
+}  // namespace vorn::test

@@ -35,21 +35,23 @@ void LineClient::Close() {
     m_fd = -1;
 }
 
-bool LineClient::WritePaced(std::span<const std::uint8_t> bytes, std::chrono::milliseconds pause) {
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (i > 0) std::this_thread::sleep_for(pause);
-        if (!WriteTogether(bytes.subspan(i, 1))) return false;
+bool LineClient::WritePaced(const std::vector<std::uint8_t>& bytes,
+                            std::chrono::milliseconds pause) {
+    for (const std::uint8_t byte : bytes) {
+        if (m_lastWrite) std::this_thread::sleep_until(*m_lastWrite + pause);
+        if (!WriteTogether({byte})) return false;
     }
     return true;
 }
 
-bool LineClient::WriteTogether(std::span<const std::uint8_t> bytes) {
+bool LineClient::WriteTogether(const std::vector<std::uint8_t>& bytes) {
     std::size_t done = 0;
     while (m_fd >= 0 && done < bytes.size()) {
         const ssize_t n = ::write(m_fd, bytes.data() + done, bytes.size() - done);
         if (n <= 0) return false;
         done += static_cast<std::size_t>(n);
     }
+    m_lastWrite = std::chrono::steady_clock::now();
     return m_fd >= 0;
 }
 

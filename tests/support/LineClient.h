@@ -2,7 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
-#include <span>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +13,7 @@ namespace vorn::test {
 //
 //   vorn::test::LineClient line;
 //   ASSERT_TRUE(line.Open(sim.LinkPath()));
-//   line.WritePaced({0x70});                         // 12 ms between bytes by default
+//   line.WritePaced({0x70});                         // 15 ms between bytes by default
 //   auto answer = line.Read(9, std::chrono::seconds(2));
 class LineClient {
   public:
@@ -26,16 +26,18 @@ class LineClient {
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
 
-    // One byte at a time with `pause` between them, as the tool's pacer sends.
-    bool WritePaced(std::span<const std::uint8_t> bytes,
-                    std::chrono::milliseconds pause = std::chrono::milliseconds(12));
+    // One byte at a time, each at least `pause` after the byte written before it (also the
+    // last byte of an earlier write), as the tool's pacer sends.
+    bool WritePaced(const std::vector<std::uint8_t>& bytes,
+                    std::chrono::milliseconds pause = std::chrono::milliseconds(15));
     // All bytes in one write: the unit sees them without gaps.
-    bool WriteTogether(std::span<const std::uint8_t> bytes);
+    bool WriteTogether(const std::vector<std::uint8_t>& bytes);
     // Up to `count` bytes, returning early once they are all there.
     std::vector<std::uint8_t> Read(std::size_t count, std::chrono::milliseconds timeout);
 
   private:
     int m_fd = -1;
+    std::optional<std::chrono::steady_clock::time_point> m_lastWrite;
 };
 
 }  // namespace vorn::test

@@ -1,0 +1,423 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "FactoryConfiguration.h"
+#include "SimUnit.h"
+#include "protocol/Codes.h"
+
+namespace vorn::sim {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct RecordedFrame {
+    Bytes bytes;
+    std::optional<std::int64_t> minGapUs;
+};
+
+class RecordingEvents : public ISimEvents {
+  public:
+    void FrameReceived(std::span<const std::uint8_t> frame,
+                       std::optional<std::int64_t> minGapUs) override {
+        frames.push_back({Bytes(frame.begin(), frame.end()), minGapUs});
+    }
+    void PacingViolation(std::int64_t gapUs, std::uint8_t byte) override {
+        violations.emplace_back(gapUs, byte);
+    }
+    void UnknownByte(std::uint8_t byte) override { unknown.push_back(byte); }
+    void FrameSent(std::uint8_t, int) override {}
+    void Cable(bool) override {}
+    void Note(std::string_view kind, std::string_view text) override {
+        notes.push_back(std::string(kind) + " " + std::string(text));
+    }
+
+    std::vector<RecordedFrame> frames;
+    std::vector<std::pair<std::int64_t, std::uint8_t>> violations;
+    Bytes unknown;
+    std::vector<std::string> notes;
+};
+
+constexpr std::int64_t kPacedUs = 12'000;  // the tool's pacing with some margin
+
+class SimUnitTest : public ::testing::Test {
+  protected:
+    explicit SimUnitTest(UnitSettings settings = {}) : m_unit(settings, m_events) {}
+
+    // Each byte in a read of its own, paced as the tool sends; returns what the unit answered.
+    Bytes SendPaced(const Bytes& bytes) {
+        for (const std::uint8_t byte : bytes) {
+            m_nowUs += kPacedUs;
+            m_unit.Receive(std::span(&byte, 1), m_nowUs);
+        }
+        return Output();
+    }
+
+    Bytes Output() {
+        Bytes wire;
+        for (const auto& frame : m_unit.TakeOutput())
+            wire.insert(wire.end(), frame.bytes.begin(), frame.bytes.end());
+        return wire;
+    }
+
+    RecordingEvents m_events;
+    SimUnit m_unit;
+    std::int64_t m_nowUs = 0;
+};
+
+Bytes BlockWrite(std::uint16_t address, const Bytes& data) {
+    Bytes frame{cmd::BlockWrite, static_cast<std::uint8_t>(address & 0xFF),
+                static_cast<std::uint8_t>(address >> 8)};
+    frame.insert(frame.end(), data.begin(), data.end());
+    return frame;
+}
+
+Bytes Progress(std::uint16_t count) {
+    return {rsp::ProgressReport, static_cast<std::uint8_t>(count & 0xFF),
+            static_cast<std::uint8_t>(count >> 8)};
+}
+
+std::int32_t CountAt(const Bytes& report, int connector) {
+    const int at = 1 + 4 * (connector - 1);
+    return static_cast<std::int32_t>(report[at] | (report[at + 1] << 8) | (report[at + 2] << 16) |
+                                     (static_cast<std::uint32_t>(report[at + 3]) << 24));
+}
+
+TEST_F(SimUnitTest, StartRequestAnswersIdentificationWithBothVersions) {
+    EXPECT_EQ(SendPaced({0x70}), (Bytes{0xFF, 0x05, 0x11, 0x24, 0x00, 0x01, 0x09, 0x23, 0x00}));
+}
+
+struct RegisterReadCase {
+    std::uint16_t address;
+    Bytes value;
+};
+
+class SimRegisterRead : public SimUnitTest,
+                        public ::testing::WithParamInterface<RegisterReadCase> {};
+
+TEST_P(SimRegisterRead, AnswersTheRegisterValueForThatAddress) {
+    const auto& c = GetParam();
+    const auto lo = static_cast<std::uint8_t>(c.address & 0xFF);
+    const auto hi = static_cast<std::uint8_t>(c.address >> 8);
+    Bytes expected{rsp::RegisterValue, lo, hi};
+    expected.insert(expected.end(), c.value.begin(), c.value.end());
+    EXPECT_EQ(SendPaced({cmd::RegisterRead, lo, hi}), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, SimRegisterRead,
+    ::testing::Values(
+        // 0x6D 0x04 0x88: the identity, codes of 0x8004 (x800, c. 181ns) and unit type 1
+        RegisterReadCase{0x8804, {0x13, 0x00, 0x01, 0x00}},
+        RegisterReadCase{0x8000, {0x23, 0x15, 0x0D, 0x12}},
+        RegisterReadCase{0x8008, {0x05, 0x11, 0x24, 0x00}},
+        RegisterReadCase{0x8048, {0x78, 0xEC, 0xFF, 0xFF}},  // -5000
+        RegisterReadCase{0x80B4, {0x32, 0x00, 0x00, 0x0A}},
+        RegisterReadCase{0x80FC, {0, 0, 0, 0}},  // a command register holds nothing
+        RegisterReadCase{0x83FE, {0, 0, 0, 0}},  // no register, and no read past the memory
+        RegisterReadCase{0x8800, {0, 0, 0, 0}}, RegisterReadCase{0x9000, {0, 0, 0, 0}}));
+
+TEST_F(SimUnitTest, RegisterWriteStoresAndEchoesTheStoredValue) {
+    EXPECT_EQ(SendPaced({0x73, 0x74, 0x80, 0x02, 0x00, 0x00, 0x00}),
+              (Bytes{0xAE, 0x74, 0x80, 0x02, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(m_unit.ParameterMemory()[0x74], 0x02);
+    EXPECT_EQ(m_unit.RegisterValue(0x8074), 2u);
+}
+
+TEST_F(SimUnitTest, ReadOnlyAndForeignAddressesKeepTheirValue) {
+    // The firmware version and the identity are the unit's own.
+    EXPECT_EQ(SendPaced({0x73, 0x08, 0x80, 0x99, 0x99, 0x99, 0x00}),
+              (Bytes{0xAE, 0x08, 0x80, 0x05, 0x11, 0x24, 0x00}));
+    EXPECT_EQ(SendPaced({0x73, 0x04, 0x88, 0xFF, 0xFF, 0xFF, 0xFF}),
+              (Bytes{0xAE, 0x04, 0x88, 0x13, 0x00, 0x01, 0x00}));
+    // An address inside a register is not one: nothing is stored across the memory's end.
+    const auto before =
+        std::vector(m_unit.ParameterMemory().begin(), m_unit.ParameterMemory().end());
+    EXPECT_EQ(SendPaced({0x73, 0xFE, 0x83, 0x11, 0x22, 0x33, 0x44}),
+              (Bytes{0xAE, 0xFE, 0x83, 0, 0, 0, 0}));
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), m_unit.ParameterMemory().begin()));
+    EXPECT_EQ(m_events.notes.size(), 3u);
+}
+
+TEST_F(SimUnitTest, IdentityFollowsTheUnitConfigurationRegister) {
+    // "Set Config." with x100 (code 0) and h. 5.8us (56) for unit type 1.
+    SendPaced({0x73, 0x04, 0x80, 0x78, 0x83, 0x00, 0x00});
+    EXPECT_EQ(m_unit.RegisterValue(0x8804), 0x00010038u);
+}
+
+TEST_F(SimUnitTest, CountClearZeroesTheCountsAndHoldsNothing) {
+    m_nowUs = 2'000'000;  // the axis has moved away from its start
+    const Bytes before = SendPaced({0x71});
+    ASSERT_EQ(before.size(), 21u);
+    ASSERT_NE(CountAt(before, 1), 0);
+    ASSERT_NE(CountAt(before, 3), 0);
+
+    // The write of 0x12345678 to 0x80FC: 0x73 0xFC 0x80 0x78 0x56 0x34 0x12.
+    EXPECT_EQ(SendPaced({0x73, 0xFC, 0x80, 0x78, 0x56, 0x34, 0x12}),
+              (Bytes{0xAE, 0xFC, 0x80, 0x00, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(m_unit.Counts(m_nowUs), (std::array<std::int32_t, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(m_unit.ParameterMemory()[0xFC], 0x00);
+    // The counts move on from zero, the outputs through their ratios.
+    const auto later = m_unit.Counts(m_nowUs + 500'000);
+    EXPECT_NE(later[0], 0);
+    EXPECT_EQ(later[1], later[0] * 1000 / 7);
+    EXPECT_EQ(later[2], later[0] / 4);
+    EXPECT_EQ(later[3], later[0] * 5 / 3);
+}
+
+TEST_F(SimUnitTest, PositionReportCarriesTheOnFlagsOfRegister8000) {
+    const Bytes report = SendPaced({0x71});
+    ASSERT_EQ(report.size(), 21u);
+    EXPECT_EQ(report[0], 0x70);
+    EXPECT_EQ(Bytes(report.begin() + 17, report.end()), (Bytes{0x01, 0x01, 0x01, 0x00}));
+
+    SendPaced({0x73, 0x00, 0x80, 0xFE, 0x01, 0x00, 0x00});  // only CN2's on flag
+    const Bytes after = SendPaced({0x71});
+    EXPECT_EQ(Bytes(after.begin() + 17, after.end()), (Bytes{0x00, 0x01, 0x00, 0x00}));
+}
+
+TEST_F(SimUnitTest, RatioChangesWaitForTheirUpdateCommand) {
+    m_nowUs = 1'000'000;
+    SendPaced({0x73, 0x74, 0x80, 0x03, 0x00, 0x00, 0x00});  // CN3 numerator 3 (of 4)
+    const auto start = m_unit.Counts(m_nowUs);
+    const auto moved = m_unit.Counts(m_nowUs + 300'000);
+    EXPECT_NEAR(moved[2] - start[2], (moved[0] - start[0]) / 4, 1)
+        << "still the old ratio 1 / 4 before 0x80F4";
+
+    SendPaced({0x73, 0xF4, 0x80, 0x00, 0x00, 0x00, 0x00});  // update now
+    const auto from = m_unit.Counts(m_nowUs);
+    const auto to = m_unit.Counts(m_nowUs + 300'000);
+    EXPECT_NEAR(to[2] - from[2], (to[0] - from[0]) * 3 / 4, 1);
+}
+
+TEST_F(SimUnitTest, UpdateAtOriginTakesEffectWhenCn1PassesItsOrigin) {
+    m_nowUs = 1'000'000;
+    SendPaced({0x73, 0xA4, 0x80, 0x0A, 0x00, 0x00, 0x00});  // CN4 numerator 10 (of 3)
+    SendPaced({0x73, 0xF8, 0x80, 0x00, 0x00, 0x00, 0x00});
+    // CN1 swings through count 0 half a period after start.
+    const std::int64_t beforeOrigin = EncoderMotion::kPeriodUs / 2 - 200'000;
+    m_unit.Advance(beforeOrigin);
+    const auto a = m_unit.Counts(beforeOrigin);
+    const auto b = m_unit.Counts(beforeOrigin + 100'000);
+    EXPECT_NEAR(b[3] - a[3], (b[0] - a[0]) * 5 / 3, 1);
+
+    const std::int64_t afterOrigin = EncoderMotion::kPeriodUs / 2 + 10'000;
+    m_unit.Advance(afterOrigin);
+    const auto c = m_unit.Counts(afterOrigin);
+    const auto d = m_unit.Counts(afterOrigin + 300'000);
+    EXPECT_NEAR(d[3] - c[3], (d[0] - c[0]) * 10 / 3, 1);
+}
+
+TEST_F(SimUnitTest, MemoryReadsAnswerTheWholeMemory) {
+    const Bytes image = SendPaced({0x72});
+    ASSERT_EQ(image.size(), 2049u);
+    EXPECT_EQ(image[0], 0xA5);
+    const auto factory = FactoryConfiguration::ParameterMemory(UnitSettings{});
+    EXPECT_TRUE(std::equal(factory.begin(), factory.end(), image.begin() + 1));
+    EXPECT_EQ(Bytes(image.begin() + 1, image.begin() + 5), (Bytes{0x23, 0x15, 0x0D, 0x12}));
+
+    const Bytes table = SendPaced({0x66});
+    ASSERT_EQ(table.size(), 2049u);
+    EXPECT_EQ(table[0], 0xA5);
+    EXPECT_TRUE(
+        std::equal(m_unit.TableMemory().begin(), m_unit.TableMemory().end(), table.begin() + 1));
+}
+
+TEST_F(SimUnitTest, BlockWriteToTheSecondTableHalfReportsProgressThenFinishes) {
+    Bytes data(1024);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 7 + 1);
+    const auto firstHalf =
+        std::vector(m_unit.TableMemory().begin(), m_unit.TableMemory().begin() + 1024);
+
+    const Bytes frame = BlockWrite(0x9400, data);
+    ASSERT_EQ(frame.size(), 1027u);
+    ASSERT_EQ(Bytes(frame.begin(), frame.begin() + 3), (Bytes{0x78, 0x00, 0x94}));
+    const Bytes answer = SendPaced(frame);
+
+    Bytes expected;
+    for (int count = 64; count <= 1024; count += 64) {
+        const Bytes report = Progress(static_cast<std::uint16_t>(count));
+        expected.insert(expected.end(), report.begin(), report.end());
+    }
+    const Bytes finished = Progress(0xFFFF);
+    expected.insert(expected.end(), finished.begin(), finished.end());
+    EXPECT_EQ(answer, expected);
+    EXPECT_TRUE(std::equal(data.begin(), data.end(), m_unit.TableMemory().begin() + 1024));
+    EXPECT_TRUE(std::equal(firstHalf.begin(), firstHalf.end(), m_unit.TableMemory().begin()));
+    ASSERT_EQ(m_events.frames.size(), 1u);
+    EXPECT_EQ(m_events.frames[0].bytes, frame);
+}
+
+TEST_F(SimUnitTest, ParameterBlockWriteKeepsTheFirmwareVersionAndAppliesTheRatios) {
+    Bytes block(1024, 0);
+    block[0x44] = 2;  // CN2 numerator 2
+    block[0x40] = 1;  // CN2 denominator 1
+    block[0x08] = 0x77;
+    block[0xFC] = 0x55;  // count clear is a command, not memory
+    m_nowUs = 3'000'000;
+    const Bytes answer = SendPaced(BlockWrite(0x8000, block));
+    ASSERT_GE(answer.size(), 3u);
+    EXPECT_EQ(Bytes(answer.end() - 3, answer.end()), Progress(0xFFFF));
+    EXPECT_EQ(m_unit.RegisterValue(0x8044), 2u);
+    EXPECT_EQ(m_unit.RegisterValue(0x8008), 0x241105u);
+    EXPECT_EQ(m_unit.ParameterMemory()[0xFC], 0);
+    const auto from = m_unit.Counts(m_nowUs);
+    const auto to = m_unit.Counts(m_nowUs + 400'000);
+    EXPECT_EQ(to[1] - from[1], (to[0] - from[0]) * 2);  // a whole ratio: exact
+}
+
+TEST_F(SimUnitTest, BlockWriteToNoMemoryIsNotReportedFinished) {
+    const auto before = std::vector(m_unit.TableMemory().begin(), m_unit.TableMemory().end());
+    const Bytes answer = SendPaced(BlockWrite(0x8800, Bytes(1024, 0xEE)));
+    EXPECT_EQ(answer.size(), 16u * 3);  // the progress while receiving, no 0xFFFF
+    EXPECT_NE(Bytes(answer.end() - 3, answer.end()), Progress(0xFFFF));
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), m_unit.TableMemory().begin()));
+    ASSERT_EQ(m_events.notes.size(), 1u);
+}
+
+TEST_F(SimUnitTest, StoreConfigurationReportsForAboutASecondThenFinishes) {
+    EXPECT_TRUE(SendPaced({0x76}).empty());
+    const std::int64_t start = m_nowUs;
+    m_unit.Advance(start + 50'000);
+    EXPECT_TRUE(Output().empty());
+
+    std::vector<int> counts;
+    for (std::int64_t t = start; t <= start + 1'100'000; t += 5'000) {
+        m_unit.Advance(t);
+        const Bytes out = Output();
+        for (std::size_t i = 0; i + 3 <= out.size(); i += 3) {
+            ASSERT_EQ(out[i], 0xAC);
+            counts.push_back(out[i + 1] | (out[i + 2] << 8));
+        }
+        if (!counts.empty() && counts.back() == 0xFFFF) {
+            EXPECT_GE(t - start, 900'000);
+            break;
+        }
+    }
+    ASSERT_EQ(counts.size(), 11u);
+    EXPECT_EQ(counts.back(), 0xFFFF);
+    EXPECT_EQ(counts[9], 1024);
+    EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
+    m_unit.Advance(start + 5'000'000);
+    EXPECT_TRUE(Output().empty()) << "one store, one final report";
+}
+
+TEST_F(SimUnitTest, UnknownBytesAreIgnored) {
+    EXPECT_TRUE(SendPaced({0x00, 0x41, 0xAE}).empty());
+    EXPECT_EQ(m_events.unknown, (Bytes{0x00, 0x41, 0xAE}));
+    EXPECT_EQ(SendPaced({0x71}).size(), 21u);
+}
+
+TEST_F(SimUnitTest, PacingGapsAreMeasuredBetweenReads) {
+    // The first byte ever has no gap; the second came 9.999 ms later, the third 10 ms later.
+    const std::uint8_t poll = 0x71;
+    m_unit.Receive(std::span(&poll, 1), 100);
+    m_unit.Receive(std::span(&poll, 1), 100 + 9'999);
+    m_unit.Receive(std::span(&poll, 1), 100 + 9'999 + 10'000);
+    // Three bytes in one read: the first has the gap, the other two none.
+    const Bytes read{0x6D, 0x04, 0x88};
+    m_unit.Receive(read, 100 + 9'999 + 10'000 + 50'000);
+
+    ASSERT_EQ(m_events.frames.size(), 4u);
+    EXPECT_EQ(m_events.frames[0].minGapUs, std::nullopt);
+    EXPECT_EQ(m_events.frames[1].minGapUs, 9'999);
+    EXPECT_EQ(m_events.frames[2].minGapUs, 10'000);
+    EXPECT_EQ(m_events.frames[3].minGapUs, 0);
+    EXPECT_EQ(m_events.violations, (std::vector<std::pair<std::int64_t, std::uint8_t>>{
+                                       {9'999, 0x71}, {0, 0x04}, {0, 0x88}}));
+    EXPECT_EQ(m_unit.Pacing().Bytes(), 6u);
+    EXPECT_EQ(m_unit.Pacing().Violations(), 3u);
+    EXPECT_EQ(m_unit.Pacing().MinimumGapUs(), 0);
+    EXPECT_EQ(Output().size(), 3u * 21 + 7) << "violations are only counted without --strict";
+}
+
+class StrictSimUnit : public SimUnitTest {
+  protected:
+    StrictSimUnit() : SimUnitTest(UnitSettings{.strict = true}) {}
+};
+
+TEST_F(StrictSimUnit, DropsBytesThatCameTooSoon) {
+    const Bytes read{0x6D, 0x04, 0x88};
+    m_unit.Receive(read, 0);  // the register read loses its address bytes
+    const std::uint8_t poll = 0x71;
+    m_nowUs = 5'000;
+    m_unit.Receive(std::span(&poll, 1), m_nowUs);  // too soon as well
+    EXPECT_TRUE(Output().empty());
+    EXPECT_EQ(m_unit.Pacing().Violations(), 3u);
+
+    // Paced bytes complete the register read that is still waiting for its address.
+    EXPECT_EQ(SendPaced({0x04, 0x88}), (Bytes{0xAE, 0x04, 0x88, 0x13, 0x00, 0x01, 0x00}));
+    ASSERT_EQ(m_events.frames.size(), 1u);
+    EXPECT_EQ(m_events.frames[0].minGapUs, kPacedUs);
+}
+
+struct FaultCase {
+    const char* name;
+    UnitSettings settings;
+    Bytes expected;  // the answers to three start requests
+};
+
+class SimFaults : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(SimFaults, ChangeWhatGoesOnTheLine) {
+    RecordingEvents events;
+    SimUnit unit(GetParam().settings, events);
+    const std::uint8_t start = 0x70;
+    Bytes wire;
+    for (int i = 0; i < 3; ++i) {
+        unit.Receive(std::span(&start, 1), 1'000'000 * (i + 1));
+        for (const auto& frame : unit.TakeOutput())
+            wire.insert(wire.end(), frame.bytes.begin(), frame.bytes.end());
+    }
+    EXPECT_EQ(wire, GetParam().expected);
+}
+
+const Bytes kId{0xFF, 0x05, 0x11, 0x24, 0x00, 0x01, 0x09, 0x23, 0x00};
+const Bytes kIdShort(kId.begin(), kId.end() - 1);
+
+Bytes Join(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, SimFaults,
+    ::testing::Values(FaultCase{"none", {}, Join({kId, kId, kId})},
+                      FaultCase{"stray", {.strayEvery = 2}, Join({kId, {0x00}, kId, kId})},
+                      FaultCase{"drop", {.dropEvery = 3}, Join({kId, kId, kIdShort})},
+                      FaultCase{"silent", {.silentAfterUs = 2'500'000}, Join({kId, kId})},
+                      FaultCase{"versions",
+                                {.osVersion = 0x123456, .ipVersion = 0x010203},
+                                Join({Bytes{0xFF, 0x56, 0x34, 0x12, 0, 0x03, 0x02, 0x01, 0},
+                                      Bytes{0xFF, 0x56, 0x34, 0x12, 0, 0x03, 0x02, 0x01, 0},
+                                      Bytes{0xFF, 0x56, 0x34, 0x12, 0, 0x03, 0x02, 0x01, 0}})}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SimUnitTypes, ResolutionUnitsCarryNoPositionOnCn2) {
+    RecordingEvents events;
+    SimUnit unit(UnitSettings{.unitType = 5}, events);
+    const auto counts = unit.Counts(2'000'000);
+    EXPECT_NE(counts[0], 0);
+    EXPECT_EQ(counts[1], 0);
+    EXPECT_EQ(counts[2], counts[0] / 4);
+    EXPECT_EQ(unit.RegisterValue(0x8804), 0x00050013u);
+    EXPECT_EQ(unit.RegisterValue(0x8004), 0x353u | (5u << 15));
+}
+
+TEST(SimUnitTypes, NoFinalProgressWithholdsOnlyTheFinalReport) {
+    RecordingEvents events;
+    SimUnit unit(UnitSettings{.noFinalProgress = true}, events);
+    Bytes frame = BlockWrite(0x9000, Bytes(1024, 1));
+    std::int64_t now = 0;
+    for (const std::uint8_t byte : frame) unit.Receive(std::span(&byte, 1), now += kPacedUs);
+    std::vector<WireFrame> out = unit.TakeOutput();
+    ASSERT_EQ(out.size(), 16u);
+    EXPECT_EQ(out.back().bytes, Progress(1024));
+    EXPECT_EQ(unit.TableMemory()[0], 1);
+}
+
+}  // namespace
+}  // namespace vorn::sim

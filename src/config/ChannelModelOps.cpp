@@ -66,10 +66,9 @@ bool ParseLeadingDecimal(std::string_view text, double& number) {
     if (!isDigit(i) && !(i < text.size() && text[i] == '.' && isDigit(i + 1))) return false;
     // from_chars ignores the locale, so a decimal point always reads as one.
     double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data() + i, text.data() + text.size(), value,
-                                              std::chars_format::general);
-    (void)end;
-    if (error != std::errc{}) return false;
+    const std::from_chars_result read = std::from_chars(text.data() + i, text.data() + text.size(),
+                                                        value, std::chars_format::general);
+    if (read.ec != std::errc{}) return false;
     number = negative ? -value : value;
     return true;
 }

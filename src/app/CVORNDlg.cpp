@@ -57,10 +57,9 @@ CVORNDlg::CVORNDlg(IPort& port, IDialogs& dialogs, IWindowSystem& windows, AppOp
     m_port.setEventHandler([this](unsigned bits) { m_serial.OnComEvent(bits); });
 }
 
-CVORNDlg::~CVORNDlg() {
-    m_port.setEventHandler({});
-    if (m_timers) m_timers->setTickHandler({});
-}
+// The port outlives the window and must stop calling into it; the timers belong to the window's
+// host, which may already be gone, so they are not touched here.
+CVORNDlg::~CVORNDlg() { m_port.setEventHandler({}); }
 
 void CVORNDlg::Attach(IControls& mainWindow, ITimers& mainTimers) {
     m_controls = &mainWindow;

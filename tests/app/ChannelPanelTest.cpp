@@ -33,8 +33,10 @@ TEST_F(ChannelPanelTest, RatioForCn3UpdatesAtOriginAndTheButtonFollowsTheEcho) {
     press(BtnRatio);
     ASSERT_EQ(parameterRuns(), 1u);
     EXPECT_EQ(lastParameterDialog().windowRect(), (Rect{230, 280, 400, 200}));
-    EXPECT_TRUE(written().empty());  // applied only once WM_USER+1 is handled
+    // Applied only once WM_USER+1 is handled, after the dialog has closed.
+    EXPECT_EQ(window->Model().connector(3).numerator, 0);
     EXPECT_EQ(pump(), 1);
+    EXPECT_EQ(window->Model().connector(3).numerator, 1000);
     tick(0);
 
     EXPECT_EQ(written(), Concat({WriteFrame(0x8074, 1000), WriteFrame(0x8070, 7),
@@ -50,6 +52,25 @@ TEST_F(ChannelPanelTest, RatioForCn3UpdatesAtOriginAndTheButtonFollowsTheEcho) {
     feedRegister(0x8070, 7);
     ticks(50, 2);
     EXPECT_EQ(main.text(BtnRatio), "1000 / 7");
+}
+
+TEST_F(ChannelPanelTest, PulsesPerRevolutionForCn2WritesItsRotaryGroup) {
+    StartLoaded();
+    main.setWindowRect({0, 0, 222, 565});
+    press(BtnCn2);
+    windows.script(WindowTemplate::ParameterSetup, [](FakeWindowSystem::Window& w) {
+        w.controls.setText(param_ids::EditLeft, "1000");
+        w.logic->OnCommand(param_ids::BtnSetParameter);
+    });
+    press(BtnPulsesPerRev);
+    ASSERT_EQ(parameterRuns(), 1u);
+    EXPECT_EQ(lastParameterDialog().windowRect(), (Rect{200, 145, 400, 200}));
+    pump();
+    tick(0);
+    EXPECT_EQ(written(), Concat({WriteFrame(0x8060, 1000), WriteFrame(0x8064, -1000),
+                                 WriteFrame(0x8068, 999), WriteFrame(0x806C, 500)}));
+    EXPECT_EQ(window->Model().connector(2).halfPulsesPerRevolution, 500);
+    EXPECT_EQ(window->Model().connector(1).pulsesPerRevolution, 0);
 }
 
 TEST_F(ChannelPanelTest, OutputSettingsDoNothingForCn1) {

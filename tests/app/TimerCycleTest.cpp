@@ -113,6 +113,25 @@ TEST_F(TimerCycleTest, LinkLossLeavesTheMonitorShownAndItsCountsStill) {
     EXPECT_EQ(monitor().text(1013), "5");
 }
 
+TEST_F(TimerCycleTest, ProgressReportsMoveTheBarAndAStrayFinalReportChangesNothing) {
+    StartLoaded();
+    feed({rsp::ProgressReport, 0xFF, 0x03});
+    tick(50);
+    EXPECT_EQ(main.progress(Progress), 1023);
+    EXPECT_TRUE(main.shown(StatusLabel));  // blinks with every report
+    feed({rsp::ProgressReport, 0x00, 0x01});
+    tick(50);
+    EXPECT_FALSE(main.shown(StatusLabel));
+
+    const std::size_t boxes = dialogs.boxes().size();
+    feed({rsp::ProgressReport, 0xFF, 0xFF});
+    tick(50);
+    EXPECT_EQ(dialogs.boxes().size(), boxes);
+    EXPECT_EQ(main.progress(Progress), 256);
+    EXPECT_TRUE(timers.isRunning(0));
+    EXPECT_FALSE(timers.isRunning(500));
+}
+
 struct IdlePollCase {
     int timerId;
     int taken;

@@ -19,11 +19,13 @@ namespace vorn {
 // announced with LineError, and the port is left open for the tool to close.
 //
 // The pacer writes one byte per turn of a precise timer on the event loop and never sleeps. Two
-// writes are at least MinGap apart on the steady clock: the unit needs 10 ms, and the 0.3 ms on
-// top absorbs scheduling jitter on either side of the line, so a byte never reaches the unit early.
+// writes are at least MinGap apart on the steady clock: the unit needs 10 ms, and the 1 ms on top
+// absorbs what lies between our write and the unit's receiver (a USB adapter sends in 1 ms
+// frames, the kernel schedules), so a byte never reaches the unit early. It costs a tenth of the
+// throughput: a 1027-byte block write takes about 11.3 s.
 class QtSerialPort : public IPort {
   public:
-    static constexpr std::chrono::microseconds MinGap{10300};
+    static constexpr std::chrono::microseconds MinGap{11000};
 
     QtSerialPort();
     ~QtSerialPort() override;

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <numeric>
+#include <vector>
+
+#include "EventLoop.h"
+#include "PseudoTerminal.h"
+#include "link/DsSerial.h"
+#include "platform/qt/QtSerialPort.h"
+
+namespace vorn {
+namespace {
+
+using namespace std::chrono_literals;
+
+class QtPortOnPty : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        EventLoop::EnsureApplication();
+        ASSERT_TRUE(m_line.ok());
+        m_port.setEventHandler([this](unsigned bits) {
+            m_events.push_back(bits);
+            m_serial.OnComEvent(bits);
+        });
+        ASSERT_TRUE(m_port.open(m_line.slavePath())) << m_port.lastOpenFailure();
+        m_port.setLine(19200, 8, 'N', 1);
+        m_port.setHandshakingOff();
+    }
+
+    PseudoTerminal m_line;
+    QtSerialPort m_port;
+    CdsSerial m_serial{m_port};
+    std::vector<unsigned> m_events;
+};
+
+TEST_F(QtPortOnPty, PacerLeavesAtLeast10msBetweenBytesWithoutBlocking) {
+    std::vector<std::uint8_t> bytes(40);
+    std::iota(bytes.begin(), bytes.end(), 1);
+    const auto start = std::chrono::steady_clock::now();
+    m_port.writePaced(bytes);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5ms);
+    EXPECT_FALSE(m_port.pacerIdle());
+
+    ASSERT_TRUE(EventLoop::RunUntil([&] { return m_line.arrivals().size() == bytes.size(); }, 2s));
+    EXPECT_TRUE(EventLoop::RunUntil([&] { return m_port.pacerIdle(); }, 100ms));
+    const auto arrivals = m_line.arrivals();
+    std::vector<std::uint8_t> got;
+    for (const auto& a : arrivals) got.push_back(a.byte);
+    EXPECT_EQ(got, bytes);
+    // The pacer keeps every gap on its own clock; the pseudo-terminal adds delivery jitter (up
+    // to a few ms on a loaded machine) that can shift a single byte late, shrinking the gap after
+    // it. So: the typical gap must hold the 10 ms, and no gap may shrink beyond that jitter.
+    std::vector<std::chrono::steady_clock::duration> gaps;
+    for (std::size_t i = 1; i < arrivals.size(); ++i)
+        gaps.push_back(arrivals[i].at - arrivals[i - 1].at);
+    std::sort(gaps.begin(), gaps.end());
+    EXPECT_GE(gaps[gaps.size() / 2], 10ms);
+    EXPECT_GE(gaps.front(), 5ms);
+}
+
+TEST_F(QtPortOnPty, ClosingDropsUnsentBytesAndTheRingsSurvive) {
+    ASSERT_TRUE(m_serial.QueueCommand(1, std::vector<std::uint8_t>(69, 7)));
+    EXPECT_EQ(m_serial.SendSlice(), 64);
+    // The previous slice is still going out.
+    EXPECT_EQ(m_serial.SendSlice(), 0);
+    EventLoop::RunFor(35ms);
+    m_port.close();
+    EXPECT_TRUE(m_port.pacerIdle());
+    const auto sent = m_line.arrivals().size();
+    EXPECT_GE(sent, 1u);
+    EXPECT_LE(sent, 5u);
+    EventLoop::RunFor(50ms);
+    EXPECT_EQ(m_line.arrivals().size(), sent);
+    EXPECT_EQ(m_serial.TransmitRing().Count(), 6);
+}
+
+TEST_F(QtPortOnPty, ReceivedBytesAreAnnouncedAndALargeBurstIsDrainedWhole) {
+    std::vector<std::uint8_t> burst(5000);
+    std::iota(burst.begin(), burst.end(), 0);
+    // More than one notification's read, and more than the receive ring holds: the first 3071
+    // arrive, in order, without waiting for further bytes from the line.
+    ASSERT_TRUE(m_line.send(burst));
+    ASSERT_TRUE(EventLoop::RunUntil([&] { return m_serial.ReceiveRing().Count() == 3071; }, 2s));
+    std::vector<std::uint8_t> held(3071);
+    ASSERT_TRUE(m_serial.ReceiveRing().Peek(held));
+    EXPECT_TRUE(std::equal(held.begin(), held.end(), burst.begin()));
+    ASSERT_FALSE(m_events.empty());
+    for (unsigned bits : m_events) EXPECT_EQ(bits, IPort::DataReceived);
+}
+
+TEST_F(QtPortOnPty, HangUpIsReportedAndThePortStaysOpen) {
+    m_line.hangUp();
+    ASSERT_TRUE(EventLoop::RunUntil(
+        [&] {
+            return std::find(m_events.begin(), m_events.end(), IPort::LineError) != m_events.end();
+        },
+        2s));
+    EXPECT_TRUE(m_port.isOpen());
+    m_port.close();
+    EXPECT_FALSE(m_port.isOpen());
+}
+
+TEST_F(QtPortOnPty, SecondOpenerOfTheSameDeviceIsRefused) {
+    QtSerialPort other;
+    EXPECT_FALSE(other.open(m_line.slavePath()));
+    EXPECT_NE(other.lastOpenFailure().find("in use"), std::string::npos) << other.lastOpenFailure();
+    m_port.close();
+    EXPECT_TRUE(other.open(m_line.slavePath())) << other.lastOpenFailure();
+}
+
+TEST(QtPortFailures, MissingDeviceAndNoDeviceAreRefusedWithAReason) {
+    EventLoop::EnsureApplication();
+    QtSerialPort port;
+    EXPECT_FALSE(port.open("/dev/ttyUSB-vorn-missing"));
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_NE(port.lastOpenFailure().find("No device /dev/ttyUSB-vorn-missing"), std::string::npos)
+        << port.lastOpenFailure();
+    EXPECT_FALSE(port.open(""));
+    EXPECT_FALSE(port.lastOpenFailure().empty());
+    std::array<std::uint8_t, 4> buffer{};
+    EXPECT_EQ(port.read(buffer), 0);
+}
+
+}  // namespace
+}  // namespace vorn

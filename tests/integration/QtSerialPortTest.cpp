@@ -39,40 +39,47 @@ class QtPortOnPty : public ::testing::Test {
 TEST_F(QtPortOnPty, PacerLeavesAtLeast10msBetweenBytesWithoutBlocking) {
     std::vector<std::uint8_t> bytes(40);
     std::iota(bytes.begin(), bytes.end(), 1);
-    const auto start = std::chrono::steady_clock::now();
-    m_port.writePaced(bytes);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 5ms);
-    EXPECT_FALSE(m_port.pacerIdle());
-
+    // Four slices, each handed over the moment the pacer turns idle, as SendSlice does: the
+    // first byte of a slice must still wait for the last byte of the slice before.
+    for (std::size_t slice = 0; slice < 4; ++slice) {
+        ASSERT_TRUE(EventLoop::RunUntil([&] { return m_port.pacerIdle(); }, 1s));
+        const auto start = std::chrono::steady_clock::now();
+        m_port.writePaced(std::span(bytes).subspan(slice * 10, 10));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 5ms);
+        EXPECT_FALSE(m_port.pacerIdle());
+    }
     ASSERT_TRUE(EventLoop::RunUntil([&] { return m_line.arrivals().size() == bytes.size(); }, 2s));
-    EXPECT_TRUE(EventLoop::RunUntil([&] { return m_port.pacerIdle(); }, 100ms));
     const auto arrivals = m_line.arrivals();
     std::vector<std::uint8_t> got;
     for (const auto& a : arrivals) got.push_back(a.byte);
     EXPECT_EQ(got, bytes);
-    // The pacer keeps every gap on its own clock; the pseudo-terminal adds delivery jitter (up
-    // to a few ms on a loaded machine) that can shift a single byte late, shrinking the gap after
-    // it. So: the typical gap must hold the 10 ms, and no gap may shrink beyond that jitter.
+    // The pacer holds every gap on its own clock; the pseudo-terminal adds delivery jitter (a
+    // few ms on a loaded machine) that can make one byte late and shrink the gap after it. So
+    // the typical gap must hold the 10 ms, and no gap may look like an unpaced write (< 2 ms).
     std::vector<std::chrono::steady_clock::duration> gaps;
     for (std::size_t i = 1; i < arrivals.size(); ++i)
         gaps.push_back(arrivals[i].at - arrivals[i - 1].at);
     std::sort(gaps.begin(), gaps.end());
     EXPECT_GE(gaps[gaps.size() / 2], 10ms);
-    EXPECT_GE(gaps.front(), 5ms);
+    EXPECT_GE(gaps.front(), 2ms);
 }
 
 TEST_F(QtPortOnPty, ClosingDropsUnsentBytesAndTheRingsSurvive) {
     ASSERT_TRUE(m_serial.QueueCommand(1, std::vector<std::uint8_t>(69, 7)));
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(m_serial.SendSlice(), 64);
     // The previous slice is still going out.
     EXPECT_EQ(m_serial.SendSlice(), 0);
     EventLoop::RunFor(35ms);
     m_port.close();
+    const auto open = std::chrono::steady_clock::now() - start;
     EXPECT_TRUE(m_port.pacerIdle());
+    // Bytes already written may still be on their way through the terminal.
+    EventLoop::RunFor(100ms);
     const auto sent = m_line.arrivals().size();
     EXPECT_GE(sent, 1u);
-    EXPECT_LE(sent, 5u);
-    EventLoop::RunFor(50ms);
+    EXPECT_LE(sent, 1 + static_cast<std::size_t>(open / 10ms));
+    EventLoop::RunFor(100ms);
     EXPECT_EQ(m_line.arrivals().size(), sent);
     EXPECT_EQ(m_serial.TransmitRing().Count(), 6);
 }

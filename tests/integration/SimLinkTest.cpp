@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <QTimer>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "EventLoop.h"
+#include "SimProcess.h"
+#include "link/DeviceRule.h"
+#include "link/DsSerial.h"
+#include "link/OpenPort.h"
+#include "link/PortMemory.h"
+#include "platform/qt/QtSerialPort.h"
+#include "protocol/Codes.h"
+
+namespace vorn {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct CutFrame {
+    std::uint8_t code;
+    std::vector<std::uint8_t> payload;
+};
+
+// The real transport on the real port against vorn-sim, driven the way the window's poll
+// timer drives it: every tick cuts at most one frame and hands out one slice.
+class SimLink : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        EventLoop::EnsureApplication();
+        ASSERT_TRUE(m_sim.Start()) << m_sim.Error();
+        m_port.setEventHandler([this](unsigned bits) {
+            m_events.push_back(bits);
+            m_serial.OnComEvent(bits);
+        });
+        const auto rule = DeviceRule::FromFormat(m_sim.DeviceFormat());
+        ASSERT_TRUE(rule);
+        m_rememberedPort = m_sim.Folder() + "/init.cfg";
+        ASSERT_TRUE(OpenPort(m_serial, *rule, m_sim.PortNumber(), m_rememberedPort))
+            << m_serial.LastOpenFailure();
+        QObject::connect(&m_tick, &QTimer::timeout, [this] { Tick(); });
+        m_tick.start(50);
+    }
+
+    void Tick() {
+        std::uint8_t code = 0;
+        if (m_serial.CutFrame(code, m_payload)) {
+            const auto length = static_cast<std::size_t>(rsp::PayloadLength(code));
+            m_frames.push_back({code, {m_payload.begin(), m_payload.begin() + length}});
+        }
+        m_serial.SendSlice();
+    }
+
+    const CutFrame* FrameWith(std::uint8_t code) const {
+        for (const auto& frame : m_frames)
+            if (frame.code == code) return &frame;
+        return nullptr;
+    }
+
+    test::SimProcess m_sim;
+    QtSerialPort m_port;
+    CdsSerial m_serial{m_port};
+    std::string m_rememberedPort;
+    QTimer m_tick;
+    std::array<std::uint8_t, rsp::MaxPayload> m_payload{};
+    std::vector<CutFrame> m_frames;
+    std::vector<unsigned> m_events;
+};
+
+TEST_F(SimLink, ConnectFramesArrivePacedAndTheAnswersAreCutAsFrames) {
+    EXPECT_EQ(PortMemory::ReadRememberedPort(m_rememberedPort), m_sim.PortNumber());
+    const std::array<std::uint8_t, 2> identity{0x04, 0x88};
+    ASSERT_TRUE(m_serial.QueueCommand(cmd::StartRequest, {}));
+    ASSERT_TRUE(m_serial.QueueCommand(cmd::RegisterRead, identity));
+    ASSERT_TRUE(m_serial.QueueCommand(cmd::ReadParameterMemory, {}));
+
+    ASSERT_TRUE(EventLoop::RunUntil([&] { return FrameWith(rsp::MemoryBlock) != nullptr; }, 10s));
+
+    const auto* identification = FrameWith(rsp::Identification);
+    ASSERT_NE(identification, nullptr);
+    EXPECT_EQ(identification->payload.size(), 8u);
+    const auto* value = FrameWith(rsp::RegisterValue);
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->payload[0], 0x04);
+    EXPECT_EQ(value->payload[1], 0x88);
+    EXPECT_EQ(FrameWith(rsp::MemoryBlock)->payload.size(), 2048u);
+    // Nothing but these three, in the order asked (idle polls are not sent here).
+    ASSERT_EQ(m_frames.size(), 3u);
+    EXPECT_EQ(m_frames[0].code, rsp::Identification);
+    EXPECT_EQ(m_frames[1].code, rsp::RegisterValue);
+    EXPECT_EQ(m_frames[2].code, rsp::MemoryBlock);
+    EXPECT_EQ(m_serial.ReceiveRing().Count(), 0);
+
+    const auto log = m_sim.ReadLog();
+    ASSERT_EQ(log.received.size(), 3u);
+    const std::vector<std::vector<std::uint8_t>> sent{{0x70}, {0x6D, 0x04, 0x88}, {0x72}};
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        EXPECT_EQ(log.received[i].bytes, sent[i]) << i;
+        // The very first byte after start has no gap to measure; the others cover all four.
+        if (i > 0) {
+            EXPECT_GE(log.received[i].minGapUs, 10'000) << i;
+        }
+    }
+    EXPECT_TRUE(log.violations.empty());
+}
+
+TEST_F(SimLink, SecondOpenerOfTheSamePortIsRefused) {
+    QtSerialPort second;
+    EXPECT_FALSE(second.open(m_sim.LinkPath()));
+    EXPECT_NE(second.lastOpenFailure().find("in use"), std::string::npos)
+        << second.lastOpenFailure();
+    EXPECT_TRUE(m_serial.IsOpen());
+}
+
+TEST_F(SimLink, PulledCableIsReportedAndTheLinkComesBackAfterReconnecting) {
+    ASSERT_TRUE(m_sim.PullCable());
+    ASSERT_TRUE(EventLoop::RunUntil(
+        [&] {
+            return std::find(m_events.begin(), m_events.end(), IPort::LineError) != m_events.end();
+        },
+        5s));
+    // The port is the tool's to close.
+    EXPECT_TRUE(m_serial.IsOpen());
+    ASSERT_TRUE(m_sim.PlugCable());
+
+    const auto rule = DeviceRule::FromFormat(m_sim.DeviceFormat());
+    ASSERT_TRUE(OpenPort(m_serial, *rule, m_sim.PortNumber(), m_rememberedPort))
+        << m_serial.LastOpenFailure();
+    ASSERT_TRUE(m_serial.QueueCommand(cmd::StartRequest, {}));
+    EXPECT_TRUE(EventLoop::RunUntil([&] { return FrameWith(rsp::Identification) != nullptr; }, 5s));
+}
+
+}  // namespace
+}  // namespace vorn

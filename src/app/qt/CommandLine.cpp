@@ -1,0 +1,56 @@
+#include "app/qt/CommandLine.h"
+
+#include <QCommandLineParser>
+#include <QStringList>
+
+#include "link/DeviceRule.h"
+
+namespace vorn {
+
+CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& arguments) {
+    QStringList list;
+    for (const std::string& a : arguments) list << QString::fromStdString(a);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Service tool for the VORN-1000 unit."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption format(
+        QStringLiteral("device-format"),
+        QStringLiteral("Device of a port number instead of the built-in rule; one %d, the port "
+                       "number (for example /tmp/vorn/COM%d)."),
+        QStringLiteral("FORMAT"));
+    parser.addOption(format);
+
+    Parsed parsed;
+    if (!parser.parse(list)) {
+        parsed.message = parser.errorText().toStdString() + "\n" + parser.helpText().toStdString();
+        parsed.exitStatus = 2;
+        return parsed;
+    }
+    if (parser.isSet(help)) {
+        parsed.message = parser.helpText().toStdString();
+        return parsed;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        parsed.message =
+            "Unexpected argument: " + parser.positionalArguments().front().toStdString() + "\n" +
+            parser.helpText().toStdString();
+        parsed.exitStatus = 2;
+        return parsed;
+    }
+    AppOptions options;
+    if (parser.isSet(format)) {
+        const std::string value = parser.value(format).toStdString();
+        // The format names a device; it is expanded by the tool itself, never by printf.
+        if (!DeviceRule::IsValidFormat(value)) {
+            parsed.message =
+                "--device-format needs exactly one %d (and %% for a percent sign): " + value + "\n";
+            parsed.exitStatus = 2;
+            return parsed;
+        }
+        options.deviceFormat = value;
+    }
+    parsed.options = std::move(options);
+    return parsed;
+}
+
+}  // namespace vorn

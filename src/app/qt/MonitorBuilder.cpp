@@ -1,0 +1,70 @@
+#include "app/qt/MonitorBuilder.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+#include "app/MonitorIds.h"
+#include "app/qt/SkinLook.h"
+#include "platform/qt/QtArtwork.h"
+#include "platform/qt/QtControls.h"
+#include "platform/qt/QtFonts.h"
+#include "platform/qt/QtWindow.h"
+
+namespace vorn {
+namespace {
+
+using namespace monitor_ids;
+
+// The background picture over the upper part; it carries the row names CN1..CN4.
+class Background : public QWidget {
+  public:
+    explicit Background(QWidget* parent) : QWidget(parent) {}
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QtArtwork::DrawResource(painter, QRectF(rect()), SkinLook::MonitorBackgroundPath());
+    }
+};
+
+QLabel* Count(QtWindow& window, QtControls& controls, int id, const char* initial, QRect where) {
+    auto* label = new QLabel(QString::fromUtf8(initial), &window);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setGeometry(where);
+    label->setAccessibleName(QString::fromUtf8(initial));
+    controls.add(id, label);
+    return label;
+}
+
+}  // namespace
+
+void MonitorBuilder::Build(QtWindow& window, QtControls& controls) {
+    window.setWindowTitle(QStringLiteral("Monitor dialog"));
+    window.setFont(QtFonts::Template(QStringLiteral("Arial Black"), 10));
+    window.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    (new Background(&window))->setGeometry(0, 0, 317, 208);
+    // Counts sit in the white fields of the background, right-aligned so digits line up.
+    const int rows[] = {16, 64, 112, 160};
+    const int ids[] = {TextCn1, TextCn2, TextCn3, TextCn4};
+    for (int i = 0; i < 4; ++i) {
+        Count(window, controls, ids[i], "-", {96, rows[i] + 4, 192, 28});
+    }
+    auto* compLabel = new QLabel(QStringLiteral("Comp.x"), &window);
+    compLabel->setGeometry(24, 218, 120, 20);
+    Count(window, controls, TextCompX, "Comp.x", {96, 240, 192, 28});
+
+    auto* clear = new QPushButton(QStringLiteral("Clear Position"), &window);
+    clear->setGeometry(20, 290, 132, 32);
+    clear->setAutoDefault(false);
+    controls.add(BtnClearPosition, clear);
+    auto* close = new QPushButton(QStringLiteral("Close Window"), &window);
+    close->setGeometry(165, 290, 132, 32);
+    close->setAutoDefault(false);
+    controls.add(BtnClose, close);
+    window.resize(317, 337);
+}
+
+}  // namespace vorn

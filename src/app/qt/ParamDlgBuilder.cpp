@@ -1,0 +1,102 @@
+#include "app/qt/ParamDlgBuilder.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "config/ParamDlgIds.h"
+#include "platform/qt/QtControls.h"
+#include "platform/qt/QtFonts.h"
+#include "platform/qt/QtWindow.h"
+
+namespace vorn {
+namespace {
+
+using namespace param_ids;
+
+constexpr int kLeftX = 16;
+constexpr int kRightX = 214;
+constexpr int kColumnW = 170;
+constexpr int kValueY = 30;
+
+QComboBox* Combo(QtWindow& window, QtControls& controls, int id,
+                 std::initializer_list<const char*> items, QRect where) {
+    auto* combo = new QComboBox(&window);
+    for (const char* item : items) combo->addItem(QString::fromUtf8(item));
+    combo->setGeometry(where);
+    controls.add(id, combo);
+    return combo;
+}
+
+QLabel* Label(QtWindow& window, QtControls& controls, int id, const char* text, QRect where,
+              Qt::Alignment align) {
+    auto* label = new QLabel(QString::fromUtf8(text), &window);
+    label->setAlignment(align);
+    label->setGeometry(where);
+    controls.add(id, label);
+    return label;
+}
+
+QLineEdit* Edit(QtWindow& window, QtControls& controls, int id, QRect where) {
+    auto* edit = new QLineEdit(&window);
+    edit->setGeometry(where);
+    controls.add(id, edit);
+    return edit;
+}
+
+}  // namespace
+
+void ParamDlgBuilder::Build(QtWindow& window, QtControls& controls) {
+    window.setWindowTitle(QStringLiteral("Parameter Setup"));
+    window.setFont(QtFonts::Template(QStringLiteral("Arial"), 9));
+    window.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignVCenter;
+
+    Label(window, controls, LabelLeft, "", {kLeftX, 10, kColumnW, 16}, centred);
+    Label(window, controls, LabelRight, "", {kRightX, 10, kColumnW, 16}, centred);
+    Label(window, controls, LabelSeparator, "",
+          {kLeftX + kColumnW, kValueY, kRightX - kLeftX - kColumnW, 24}, centred);
+    Edit(window, controls, EditLeft, {kLeftX, kValueY, kColumnW, 24});
+    Edit(window, controls, EditRight, {kRightX, kValueY, kColumnW, 24});
+
+    // In the places of the edits; the home methods are long, so their box spans both columns.
+    Combo(window, controls, ComboSignalType, {"0.TTL A/B", "1.TTL U/D", "2.TTL P/D"},
+          {kLeftX, kValueY, kColumnW, 24});
+    Combo(window, controls, ComboHomeMethod,
+          {"0.Every Z Phase", "1.First Z Phase", "2.User Input1 Rise & First Z Phase",
+           "3.User Input1 Fall & First Z Phase"},
+          {kLeftX, kValueY, kRightX + kColumnW - kLeftX, 24});
+    Combo(window, controls, ComboCompInterp, {"0. x1", "1. x2", "2. x4", "3. x8"},
+          {kLeftX, kValueY, kColumnW, 24});
+    Combo(window, controls, ComboDirection, {"Reverse", "Do not Reverse"},
+          {kRightX, kValueY, kColumnW, 24});
+    Combo(window, controls, ComboFrequency,
+          {"0. 15MHz", "1. 10MHz", "2. 7.5MHz", "3. 6MHz", "4. 5MHz", "5. 4.3MHz", "6. 3.8MHz",
+           "7. 3.3MHz"},
+          {kRightX, kValueY, kColumnW, 24});
+
+    // Lower left: the ratio's division offset and update mode, or the compensation distance.
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    Label(window, controls, LabelDivisionOffset, "Division offset", {kLeftX, 62, kColumnW, 16},
+          left);
+    Edit(window, controls, EditDivisionOffset, {kLeftX, 78, kColumnW, 24});
+    Combo(window, controls, ComboUpdateMode, {"Update Now", "Update at origin"},
+          {kLeftX, 106, kColumnW, 24});
+    Label(window, controls, LabelDistance, "Comp. Distance", {kLeftX, 62, kColumnW, 16}, left);
+    Combo(window, controls, ComboDistance, {"0. 2^13", "1. 2^14", "2. 2^15", "3. 2^17"},
+          {kLeftX, 78, kColumnW, 24});
+
+    Label(window, controls, Message, "", {kLeftX, 136, kRightX + kColumnW - kLeftX, 16}, centred);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), &window);
+    cancel->setGeometry(200, 160, 84, 28);
+    cancel->setAutoDefault(false);
+    controls.add(BtnCancel, cancel);
+    auto* set = new QPushButton(QStringLiteral("Set Parameter"), &window);
+    set->setGeometry(290, 160, 94, 28);
+    set->setAutoDefault(false);
+    controls.add(BtnSetParameter, set);
+    window.resize(400, 200);
+}
+
+}  // namespace vorn

@@ -1,0 +1,31 @@
+#include "app/qt/SkinLook.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QStyleFactory>
+
+#include "app/qt/AboutBuilder.h"
+#include "app/qt/MonitorBuilder.h"
+#include "app/qt/ParamDlgBuilder.h"
+#include "platform/qt/QtFonts.h"
+#include "platform/qt/QtWindowSystem.h"
+
+namespace vorn {
+
+void SkinLook::Install() {
+    // One style on every desktop, so the pixel layouts look the same everywhere.
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
+        QApplication::setStyle(fusion);
+    }
+    QtFonts::Install();
+    QApplication::setFont(QtFonts::Template(QStringLiteral("Arial"), 9));
+    QApplication::setWindowIcon(QIcon(IconPath()));
+}
+
+void SkinLook::RegisterWindows(QtWindowSystem& windows) {
+    windows.setBuilder(WindowTemplate::ParameterSetup, &ParamDlgBuilder::Build);
+    windows.setBuilder(WindowTemplate::Monitor, &MonitorBuilder::Build);
+    windows.setBuilder(WindowTemplate::About, &AboutBuilder::Build);
+}
+
+}  // namespace vorn

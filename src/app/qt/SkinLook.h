@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace vorn {
+
+class QtWindowSystem;
+
+// What every window of the skin shares: the widget style, the template fonts, the artwork in the
+// resources, the application icon and the monitor's background.
+class SkinLook {
+  public:
+    // Once, after the QApplication exists.
+    static void Install();
+    // The builders of the tool's own windows: Parameter Setup, the monitor and the About box.
+    static void RegisterWindows(QtWindowSystem& windows);
+    static QString IconPath() { return QStringLiteral(":/vorn/vorn-manager.svg"); }
+    static QString MonitorBackgroundPath() {
+        return QStringLiteral(":/vorn/monitor_background.svg");
+    }
+};
+
+}  // namespace vorn

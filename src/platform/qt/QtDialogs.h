@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "platform/IDialogs.h"
+
+namespace vorn {
+
+// Message boxes titled "VORN" with the tool's text and buttons, the desktop's file dialogs
+// (saving asks before it overwrites), the desktop's viewer through QDesktopServices (no shell)
+// and posted messages, queued on the event loop. Modal runs keep the event loop, and with it
+// every window's timers, going.
+class QtDialogs : public QObject, public IDialogs {
+    Q_OBJECT
+  public:
+    explicit QtDialogs(QObject* parent = nullptr);
+
+    // The window the boxes and file dialogs belong to (the main window).
+    void setOwner(QWidget* owner) { m_owner = owner; }
+
+    BoxAnswer messageBox(const std::string& text, BoxButtons buttons) override;
+    std::optional<std::string> openFileName(const std::string& filter) override;
+    std::optional<std::string> saveFileName(const std::string& filter) override;
+    void openWithDesktop(const std::string& path) override;
+    void post(std::function<void()> message) override;
+
+    // "CompTable (*.dat) | *.dat|" -> "CompTable (*.dat)": the tool's filter pairs (description,
+    // patterns) as a Qt name filter list, one entry per pair.
+    static QString NameFilters(const std::string& filter);
+    static inline const QString Title = QStringLiteral("VORN");
+
+  private:
+    QWidget* owner() const;
+
+    QPointer<QWidget> m_owner;
+};
+
+}  // namespace vorn

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/IWindowLogic.h"
+
+namespace vorn {
+
+// The key pre-translation of one window: every key-down aimed at any widget of the window goes
+// to the logic's PreTranslateKeyDown before the widget sees it. A swallowed key stops there; an
+// Esc that is not swallowed becomes the cancel command and an Enter the OK command, as a
+// dialog's keyboard interface does; other keys go on to the widget.
+class QtKeyFilter : public QObject {
+    Q_OBJECT
+  public:
+    QtKeyFilter(QWidget& window, IWindowLogic& logic);
+    ~QtKeyFilter() override;
+
+    static Key MapKey(int qtKey);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    QWidget& m_window;
+    IWindowLogic& m_logic;
+    // A key a child ignores is offered to its parents as the same event; it is one key-down.
+    const QEvent* m_lastEvent = nullptr;
+    QPointer<QWidget> m_lastReceiver;
+};
+
+}  // namespace vorn

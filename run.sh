@@ -7,7 +7,11 @@ scripts/build.sh
 
 link_dir="${XDG_RUNTIME_DIR:-/tmp}/vorn"
 mkdir -p "$link_dir"
-link="$link_dir/COM5"
+# The tool opens the port remembered in init.cfg ("COMPORT=  N"), port 5 without it: the
+# simulated unit waits on that one.
+port=$(awk 'NR==1 {print $2}' init.cfg 2>/dev/null || true)
+[[ "$port" =~ ^[0-9]+$ ]] && [ "$port" -ge 1 ] && [ "$port" -le 255 ] || port=5
+link="$link_dir/COM$port"
 
 build/bin/vorn-sim --link "$link" --log "$link_dir/vorn-sim.log" &
 sim=$!

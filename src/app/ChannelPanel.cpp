@@ -23,16 +23,6 @@ constexpr std::array<const char*, MinimumEdgeItemCount> kMinimumEdgeItems{
 
 constexpr std::array<int, 4> kStatePictures{PicStateCn1, PicStateCn2, PicStateCn3, PicStateCn4};
 
-namespace kind {
-constexpr int Ratio = 0;
-constexpr int Window = 1;
-constexpr int Pulse = 2;
-constexpr int TypeAndDirection = 3;
-constexpr int HomeMethod = 4;
-constexpr int Compensation = 5;
-constexpr int PulsesPerRevolution = 6;
-}  // namespace kind
-
 // Where each entry kind opens below the main window's top edge.
 constexpr std::array<int, 7> kEntryOffset{260, 310, 355, 215, 170, 380, 145};
 
@@ -175,28 +165,29 @@ void ChannelPanel::OnSettingButton(int id) {
     switch (id) {
         case BtnType:
             if (!ConnectedAndIdle()) return;
-            OpenEntry(kind::TypeAndDirection, static_cast<std::int32_t>(m_model.connectorFlags), 0);
+            OpenEntry(entry_kind::TypeAndDirection,
+                      static_cast<std::int32_t>(m_model.connectorFlags), 0);
             break;
         case BtnRatio:
             if (!ConnectedAndIdle() || !IsOutput(k)) return;
-            OpenEntry(kind::Ratio, record.numerator, record.denominator);
+            OpenEntry(entry_kind::Ratio, record.numerator, record.denominator);
             break;
         case BtnWindow:
             if (!ConnectedAndIdle() || !IsOutput(k)) return;
-            OpenEntry(kind::Window, record.windowMinimum, record.windowMaximum);
+            OpenEntry(entry_kind::Window, record.windowMinimum, record.windowMaximum);
             break;
         case BtnPulse:
             if (!ConnectedAndIdle() || !IsOutput(k)) return;
-            OpenEntry(kind::Pulse, record.pulseWidth, record.pulseDelay);
+            OpenEntry(entry_kind::Pulse, record.pulseWidth, record.pulseDelay);
             break;
         case BtnHome:
             if (!ConnectedAndIdle() || !rotary) return;
-            OpenEntry(kind::HomeMethod, m_model.connector(1).homeMethod,
+            OpenEntry(entry_kind::HomeMethod, m_model.connector(1).homeMethod,
                       m_model.connector(2).homeMethod);
             break;
         case BtnPulsesPerRev:
             if (!ConnectedAndIdle() || !rotary) return;
-            OpenEntry(kind::PulsesPerRevolution, record.pulsesPerRevolution, 0);
+            OpenEntry(entry_kind::PulsesPerRevolution, record.pulsesPerRevolution, 0);
             break;
         case BtnTestParam:
             OpenCompensationEntry();
@@ -211,7 +202,7 @@ void ChannelPanel::OpenCompensationEntry() {
     // hand back a word for no connector.
     const int k = m_model.selectedConnector;
     if (k != 1 && k != 2) return;
-    OpenEntry(kind::Compensation, m_model.connector(1).compensationWord,
+    OpenEntry(entry_kind::Compensation, m_model.connector(1).compensationWord,
               m_model.connector(2).compensationWord);
 }
 
@@ -238,38 +229,38 @@ void ChannelPanel::OnParameterEntered() {
     ConnectorRecord& record = m_model.connector(k);
     const auto [h0, h1, h2, h3] = m_handBack;
     switch (m_pendingEntryKind) {
-        case kind::Ratio:
+        case entry_kind::Ratio:
             if (IsOutput(k)) {
                 record.numerator = h0;
                 record.denominator = h1;
                 record.divisionOffset = h2;
             }
             break;
-        case kind::Window:
+        case entry_kind::Window:
             if (IsOutput(k)) {
                 record.windowMinimum = h0;
                 record.windowMaximum = h1;
             }
             break;
-        case kind::Pulse:
+        case entry_kind::Pulse:
             if (IsOutput(k)) {
                 record.pulseWidth = h0;
                 record.pulseDelay = h1;
             }
             break;
-        case kind::TypeAndDirection:
+        case entry_kind::TypeAndDirection:
             // The records follow when the unit echoes 0x8000.
             m_model.connectorFlags = static_cast<std::uint32_t>(h0);
             break;
-        case kind::HomeMethod:
+        case entry_kind::HomeMethod:
             m_model.connector(1).homeMethod = h0;
             m_model.connector(2).homeMethod = h1;
             break;
-        case kind::Compensation:
+        case entry_kind::Compensation:
             SetCompensationWord(m_model, 1, h0);
             SetCompensationWord(m_model, 2, h1);
             break;
-        case kind::PulsesPerRevolution:
+        case entry_kind::PulsesPerRevolution:
             if (k == 1 || k == 2) record.pulsesPerRevolution = h0;
             break;
         default:

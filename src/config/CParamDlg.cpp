@@ -94,7 +94,6 @@ constexpr KindTexts kKindTexts[] = {
     {"CN%d Comp. Interpolation", "CN%d Comp. Frequency", ","},
     {"CN%d Pulse per revolution", "", ","},
 };
-constexpr int kKindCount = 7;
 
 }  // namespace
 
@@ -118,7 +117,7 @@ void CParamDlg::OnInitDialog() {
     m_controls->setWindowRect(m_placement);
     m_controls->showWindow(true);
     SetUp();
-    if (m_entryKind < 0 || m_entryKind >= kKindCount) return;
+    if (m_entryKind < 0 || m_entryKind >= entry_kind::Count) return;
     m_controls->setSelected(ComboUpdateMode, 0);
 }
 
@@ -142,7 +141,7 @@ bool CParamDlg::PreTranslateKeyDown(Key key) {
         SetParameter();
         return true;
     }
-    if (key == Key::Control && m_entryKind == 6) ShowLeftInHex();
+    if (key == Key::Control && m_entryKind == entry_kind::PulsesPerRevolution) ShowLeftInHex();
     return false;
 }
 
@@ -160,30 +159,31 @@ void CParamDlg::SetUp() {
     Show({LabelDivisionOffset, EditDivisionOffset, ComboUpdateMode, ComboCompInterp, ComboFrequency,
           LabelDistance, ComboDistance},
          false);
-    if (m_entryKind < 0 || m_entryKind >= kKindCount) {
+    if (m_entryKind < 0 || m_entryKind >= entry_kind::Count) {
         m_controls->endDialog(ResultCancel);
         return;
     }
     const KindTexts& texts = kKindTexts[m_entryKind];
     m_leftLabel = Label(texts.left);
-    m_rightLabel = m_entryKind == 6 ? Hex(m_leftValue) : Label(texts.right);
+    m_rightLabel =
+        m_entryKind == entry_kind::PulsesPerRevolution ? Hex(m_leftValue) : Label(texts.right);
     m_controls->setText(LabelLeft, m_leftLabel);
     m_controls->setText(LabelRight, m_rightLabel);
     m_controls->setText(LabelSeparator, texts.separator);
 
     switch (m_entryKind) {
-        case 0:
+        case entry_kind::Ratio:
             Show({LabelDivisionOffset, EditDivisionOffset, ComboUpdateMode}, true);
             m_controls->setText(EditDivisionOffset, std::to_string(m_divisionOffset));
             [[fallthrough]];
-        case 1:
-        case 2:
+        case entry_kind::Window:
+        case entry_kind::Pulse:
             Show({ComboSignalType, ComboDirection, ComboHomeMethod}, false);
             Show({EditLeft, EditRight}, true);
             m_controls->setText(EditLeft, std::to_string(m_leftValue));
             m_controls->setText(EditRight, std::to_string(m_rightValue));
             break;
-        case 3: {
+        case entry_kind::TypeAndDirection: {
             Show({ComboSignalType, ComboDirection}, true);
             Show({EditLeft, EditRight, ComboHomeMethod}, false);
             const int shift = (m_connector >= 1 && m_connector <= 4) ? 8 * (m_connector - 1) : 0;
@@ -197,7 +197,7 @@ void CParamDlg::SetUp() {
             m_controls->setSelected(ComboDirection, (byte & 0x2) != 0 ? kDirectionBitSetItem : 0);
             break;
         }
-        case 4: {
+        case entry_kind::HomeMethod: {
             Show({ComboHomeMethod}, true);
             Show({ComboSignalType, ComboDirection, EditLeft, EditRight}, false);
             int item = -1;
@@ -206,7 +206,7 @@ void CParamDlg::SetUp() {
             m_controls->setSelected(ComboHomeMethod, (item >= 0 && item <= 3) ? item : -1);
             break;
         }
-        case 5: {
+        case entry_kind::Compensation: {
             Show({ComboHomeMethod, ComboSignalType, ComboDirection, EditLeft, EditRight}, false);
             Show({ComboCompInterp, ComboFrequency, LabelDistance, ComboDistance}, true);
             if (m_connector != 1 && m_connector != 2) break;
@@ -216,7 +216,7 @@ void CParamDlg::SetUp() {
             m_controls->setSelected(ComboDistance, (word & 0x60) / 32);
             break;
         }
-        case 6:
+        case entry_kind::PulsesPerRevolution:
             Show({ComboSignalType, ComboDirection, EditRight, ComboHomeMethod}, false);
             Show({EditLeft}, true);
             m_controls->setText(EditLeft, std::to_string(m_leftValue));
@@ -236,18 +236,18 @@ void CParamDlg::SetParameter() {
     int updateMode = 0;
 
     switch (m_entryKind) {
-        case 0:
+        case entry_kind::Ratio:
             left = ReadNumber(m_controls->text(EditLeft), left);
             right = ReadNumber(m_controls->text(EditRight), right);
             offset = ReadNumber(m_controls->text(EditDivisionOffset), offset);
             updateMode = m_controls->selected(ComboUpdateMode);
             break;
-        case 1:
-        case 2:
+        case entry_kind::Window:
+        case entry_kind::Pulse:
             left = ReadNumber(m_controls->text(EditLeft), left);
             right = ReadNumber(m_controls->text(EditRight), right);
             break;
-        case 3: {
+        case entry_kind::TypeAndDirection: {
             if (m_connector < 1 || m_connector > 4) break;
             std::uint32_t byte = static_cast<std::uint32_t>(m_rightValue) & 1;
             if (!(m_connector == 1 && (m_unitType & 4) == 0)) {
@@ -261,14 +261,14 @@ void CParamDlg::SetParameter() {
             right = static_cast<std::int32_t>(byte);
             break;
         }
-        case 4: {
+        case entry_kind::HomeMethod: {
             // No selection is -1, which the mask turns into 15.
             const int method = m_controls->selected(ComboHomeMethod) & 0xF;
             if (m_connector == 1) left = method;
             if (m_connector == 2) right = method;
             break;
         }
-        case 5: {
+        case entry_kind::Compensation: {
             const int word = (m_controls->selected(ComboFrequency) & 7) |
                              ((m_controls->selected(ComboCompInterp) & 3) << 3) |
                              ((m_controls->selected(ComboDistance) & 3) << 5);
@@ -276,7 +276,7 @@ void CParamDlg::SetParameter() {
             if (m_connector == 2) right = word;
             break;
         }
-        case 6:
+        case entry_kind::PulsesPerRevolution:
             left = ReadNumber(m_controls->text(EditLeft), left);
             break;
         default:
@@ -287,19 +287,19 @@ void CParamDlg::SetParameter() {
         m_controls->setText(Message, "Left value Range over!");
         return;
     }
-    if (m_entryKind != 6 && !InRange(right)) {
+    if (m_entryKind != entry_kind::PulsesPerRevolution && !InRange(right)) {
         m_controls->setText(Message, "Right value Range over!");
         return;
     }
     // The offset has no range of its own, but one beyond 32 bits cannot be sent as typed.
-    if (m_entryKind == 0 && !Fits32(offset)) {
+    if (m_entryKind == entry_kind::Ratio && !Fits32(offset)) {
         m_controls->setText(Message, "Division offset Range over!");
         return;
     }
 
     m_handBack[0] = static_cast<std::int32_t>(left);
     m_handBack[1] = static_cast<std::int32_t>(right);
-    if (m_entryKind == 0) {
+    if (m_entryKind == entry_kind::Ratio) {
         m_handBack[2] = static_cast<std::int32_t>(offset);
         m_handBack[3] = updateMode;
     }

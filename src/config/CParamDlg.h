@@ -11,12 +11,23 @@
 
 namespace vorn {
 
+// What the Parameter Setup dialog is opened for; the number is the one the owner hands over.
+namespace entry_kind {
+constexpr int Ratio = 0;
+constexpr int Window = 1;
+constexpr int Pulse = 2;
+constexpr int TypeAndDirection = 3;
+constexpr int HomeMethod = 4;
+constexpr int Compensation = 5;
+constexpr int PulsesPerRevolution = 6;
+constexpr int Count = 7;
+}  // namespace entry_kind
+
 // What the opener fills before it runs the Parameter Setup dialog.
 struct ParamEntry {
     int connector = 1;  // the selected connector, 1..4
     Rect placement;     // screen pixels: main window left + 200, top + the kind's offset, 400 x 200
-    int entryKind = 0;  // 0 ratio, 1 window, 2 pulse, 3 type and direction, 4 home method,
-                        // 5 compensation, 6 pulses per revolution
+    int entryKind = entry_kind::Ratio;
     std::int32_t leftValue = 0;
     std::int32_t rightValue = 0;
     std::int32_t divisionOffset = 0;  // kind 0 only

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+namespace vorn {
+
+class AppAssembly;
+class ModalAnswerer;
+
+// Walks the tool, connected to vorn-sim, through its screens and saves each one as a PNG:
+// compact, COM, CN1..CN4, full (also at 200 %), the monitor and Parameter Setup for one picture
+// set; the message boxes and the About box once.
+class ScreenTour {
+  public:
+    ScreenTour(QString outputFolder, QString simPath);
+
+    // unitType decides the picture set: bit 2 set is set 1. `everything` adds every entry kind
+    // of Parameter Setup, the message boxes and the About box. False with Error() set.
+    bool Run(int unitType, bool everything);
+
+    const QStringList& Written() const { return m_written; }
+    const QString& Error() const { return m_error; }
+
+  private:
+    void Screens(AppAssembly& tool, const QString& set);
+    void Dialogs(AppAssembly& tool, ModalAnswerer& answerer, const QString& set, bool every);
+    void Boxes(AppAssembly& tool, ModalAnswerer& answerer);
+
+    // Saves the window as it is on screen, at device pixel ratio 1, or 2 for a 200 % screen.
+    void Save(QWidget* window, const QString& name, qreal ratio = 1.0);
+    // The next modal window is saved under `name`, then answered safely.
+    void SaveNextModal(ModalAnswerer& answerer, const QString& name);
+    bool Fail(const QString& error);
+
+    QString m_folder;
+    QString m_simPath;
+    QStringList m_written;
+    QString m_error;
+};
+
+}  // namespace vorn

@@ -90,7 +90,7 @@ void MainWindowBuilder::Build(QtWindow& window, QtControls& controls) {
     b.pictureButton(BtnOpen, "OPEN", {60, 480, 36, 32});
     b.pictureButton(BtnHide, "HIDE", {110, 480, 76, 32});
     // The unit badge beside the logo: which presentation the unit uses, in every mode.
-    b.picture(PicUnitBadge, {138, 30, 62, 20});
+    b.picture(PicUnitBadge, {138, 30, 78, 20});
     auto* bar = b.put(Progress, new QProgressBar(&window), {16, 520, 190, 14});
     bar->setTextVisible(false);
     bar->setRange(0, 100);

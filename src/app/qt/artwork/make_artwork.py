@@ -8,7 +8,14 @@ connected unit uses. Run it again after changing the drawings; the output is com
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-FONT = "Liberation Sans, Arial, sans-serif"
+# One family: the SVG renderer takes no list of families, and the skin maps Arial to the fonts the
+# machine has (Liberation Sans first, which has Arial's metrics).
+FONT = "Arial"
+
+# The sizes of the controls that show the panel headers and the unit badge (MainWindowBuilder),
+# so the pictures are drawn 1:1 and not stretched.
+PANEL_W = 202
+BADGE = (78, 20)
 
 SETS = {
     0: dict(mark="SP", dark="#0b3d91", mid="#1f6fd1", light="#8fc1ff", pale="#e6f0ff",
@@ -59,7 +66,9 @@ def button(s, w, h, label, pressed, sub=None, size=None):
     cy = h / 2 + size * 0.35 + off
     if sub:
         cy = h * 0.42 + size * 0.35 + off
-        body += text(w / 2 + off, h * 0.42 + size * 0.35 + size * 0.9 + off, size * 0.42, sub, fg)
+        # White: the small caption sits on the darker lower half of the button.
+        body += text(w / 2 + off, h * 0.42 + size * 0.35 + size * 0.9 + off, size * 0.42, sub,
+                     "#ffffff")
     body += text(w / 2 + off, cy, f"{size:.1f}", label, fg)
     return svg(w, h, body)
 
@@ -124,10 +133,10 @@ def header(s, w, h, label):
 
 
 def badge(s, label):
-    w, h = 72, 20
+    w, h = BADGE
     body = (f'<rect x="0.5" y="0.5" width="{w - 1}" height="{h - 1}" rx="9" fill="{s["accent"]}" '
             f'stroke="{s["dark"]}" stroke-width="1"/>')
-    body += text(w / 2, 14, 11, label, s["dark"])
+    body += text(w / 2, 14, 10.5, label, s["dark"])
     return svg(w, h, body)
 
 
@@ -138,16 +147,17 @@ def logo(s, w, h, pressed=False):
     body += (f'<rect x="0.5" y="0.5" width="{w - 1}" height="{h - 1}" rx="6" fill="url(#g)" '
              f'stroke="#10223f" stroke-width="1"/>')
     body += text(8 + off, 27 + off, 20, "VORN", "#ffffff", anchor="start")
-    body += text(66 + off, 20 + off, 9, "1000", s["accent"], anchor="start")
-    body += text(66 + off, 32 + off, 8, s["mark"], s["accent"], anchor="start")
+    # Right-aligned at the edge, clear of "VORN" whatever the font's width.
+    body += text(w - 8 + off, 19 + off, 10, "1000", s["accent"], anchor="end")
+    body += text(w - 8 + off, 32 + off, 9, s["mark"], s["accent"], anchor="end")
     return svg(w, h, body)
 
 
 def blank(s, w, h):
     body = (f'<rect x="0.5" y="0.5" width="{w - 1}" height="{h - 1}" rx="8" fill="{s["pale"]}" '
             f'stroke="{s["light"]}" stroke-width="1.2" stroke-dasharray="4 3"/>')
-    body += text(w / 2, 62, 16, "CN2", s["light"])
-    body += text(w / 2, 80, 10, "not used", s["mid"], weight="normal")
+    body += text(w / 2, 62, 16, "CN2", s["mid"])
+    body += text(w / 2, 80, 11, "not used", s["dark"], weight="normal")
     body += mark(s, w, h)
     return svg(w, h, body)
 
@@ -176,12 +186,12 @@ def main():
         for k in range(1, 5):
             pics[f"cn{k}_off"] = state(s, k, False)
             pics[f"cn{k}_on"] = state(s, k, True)
-            pics[f"header_cn{k}"] = header(s, 206, 34, f"CN{k} Setting")
+            pics[f"header_cn{k}"] = header(s, PANEL_W, 34, f"CN{k} Setting")
         for ph in (0, 1):
             pics[f"link_on_{ph}"] = link(s, True, ph)
             pics[f"link_off_{ph}"] = link(s, False, ph)
         pics["header_com"] = header(s, 80, 34, "COM")
-        pics["header_full"] = header(s, 206, 34, "Full Setting")
+        pics["header_full"] = header(s, PANEL_W, 34, "Full Setting")
         pics["badge_scale"] = badge(s, "Scale pitch")
         pics["badge_resolution"] = badge(s, "Resolution")
         pics["cn2_blank"] = blank(s, 85, 124)

@@ -6,13 +6,16 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QSvgRenderer>
 #include <QWidget>
 #include <map>
 #include <vector>
 
 #include "RecordingLogic.h"
 #include "app/MainWindowIds.h"
+#include "app/Pictures.h"
 #include "app/qt/MainWindowBuilder.h"
+#include "platform/qt/QtArtwork.h"
 #include "platform/qt/QtControls.h"
 #include "platform/qt/QtWindowHost.h"
 
@@ -227,6 +230,44 @@ TEST_F(MainWindowTest, CaptionsFitTheirControls) {
             EXPECT_LE(metrics.horizontalAdvance(shown) + 8, w->width()) << id;
         } else if (auto* label = qobject_cast<QLabel*>(w)) {
             EXPECT_LE(metrics.horizontalAdvance(label->text()), w->width()) << id;
+        }
+    }
+}
+
+// A picture drawn into a control of another shape is stretched: its text squeezed, its lines
+// blurred. Each picture is made at the size of the controls that show it, in both sets.
+TEST_F(MainWindowTest, PicturesHaveTheSizesOfTheirControls) {
+    const std::vector<std::pair<std::string, std::vector<int>>> shown{
+        {"btn_logo_normal", {BtnLogo}},
+        {"btn_mtr_normal", {BtnMonitor}},
+        {"btn_com_normal", {BtnCom}},
+        {"btn_hide_normal", {BtnHide}},
+        {"btn_save_normal", {BtnSave}},
+        {"btn_open_normal", {BtnOpen}},
+        {"btn_cn1_normal", {BtnCn1}},
+        {"btn_cn2_normal", {BtnCn2}},
+        {"btn_cn3_normal", {BtnCn3}},
+        {"btn_cn4_normal", {BtnCn4}},
+        {"cn2_blank", {PicCn2Blank}},
+        {"link_on_0", {PicLink}},
+        {"cn1_on", {PicStateCn1}},
+        {"cn2_on", {PicStateCn2}},
+        {"cn3_on", {PicStateCn3}},
+        {"cn4_on", {PicStateCn4}},
+        {"header_com", {PicComHeader}},
+        {"header_cn1", {PicPanelHeader, PicPanel}},
+        {"header_full", {PicPanel}},
+        {"badge_scale", {PicUnitBadge}},
+        {"badge_resolution", {PicUnitBadge}},
+    };
+    for (int set : {0, 1}) {
+        for (const auto& [name, ids] : shown) {
+            const std::string picture = pictures::Name(set, name);
+            const QSvgRenderer renderer(QtArtwork::ResourcePath(picture));
+            ASSERT_TRUE(renderer.isValid()) << picture;
+            for (int id : ids) {
+                EXPECT_EQ(renderer.defaultSize(), geometry(id).size()) << picture << " on " << id;
+            }
         }
     }
 }

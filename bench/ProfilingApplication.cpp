@@ -27,7 +27,27 @@ std::vector<ProfilingApplication::Delivery> ProfilingApplication::EndRecording(s
     return std::move(m_deliveries);
 }
 
+namespace {
+
+bool IsPainting(QEvent::Type type) {
+    return type == QEvent::Expose || type == QEvent::UpdateRequest || type == QEvent::Paint ||
+           type == QEvent::UpdateLater;
+}
+
+}  // namespace
+
 bool ProfilingApplication::notify(QObject* receiver, QEvent* event) {
+    if (m_painting || !IsPainting(event->type())) return TimedNotify(receiver, event);
+    m_painting = true;
+    const auto begin = std::chrono::steady_clock::now();
+    const bool handled = TimedNotify(receiver, event);
+    m_paintMs +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    m_painting = false;
+    return handled;
+}
+
+bool ProfilingApplication::TimedNotify(QObject* receiver, QEvent* event) {
     if (!m_recording) return QApplication::notify(receiver, event);
     const int depth = static_cast<int>(m_open.size());
     const int type = static_cast<int>(event->type());

@@ -27,6 +27,10 @@ class ProfilingApplication : public QApplication {
     // The longest deliveries recorded since BeginRecording, longest first.
     std::vector<Delivery> EndRecording(std::size_t keep);
 
+    // Milliseconds spent painting (expose, update requests, paint events) since the start,
+    // counted once however deeply the painting nests.
+    double PaintMs() const { return m_paintMs; }
+
     bool notify(QObject* receiver, QEvent* event) override;
 
   private:
@@ -35,7 +39,11 @@ class ProfilingApplication : public QApplication {
         bool waited = false;
     };
 
+    bool TimedNotify(QObject* receiver, QEvent* event);
+
     bool m_recording = false;
+    bool m_painting = false;
+    double m_paintMs = 0;
     std::vector<Open> m_open;
     std::vector<Delivery> m_deliveries;
 };

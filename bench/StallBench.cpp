@@ -45,9 +45,9 @@ void PrintPhase(const StallScenario::PhaseResult& r) {
     const StallMeter::Figures f = StallMeter::Summarise(r.stalls);
     const double duration =
         std::chrono::duration<double, std::milli>(r.stalls.end - r.stalls.begin).count();
-    std::printf("%-20s %8.0f %8zu %11.2f %8.0f %8.2f %10.2f  %7zu %11s %12s %10zu\n",
+    std::printf("%-20s %8.0f %8zu %11.2f %8.0f %8.2f %10.2f %11.2f  %7zu %11s %12s %10zu\n",
                 r.stalls.name.c_str(), duration, f.samples, f.longestMs, f.longestAtMs, f.p99Ms,
-                f.medianMs, r.wire.frames, Ms(r.wire.minGapMs).c_str(),
+                f.medianMs, f.longestUnpaintedMs, r.wire.frames, Ms(r.wire.minGapMs).c_str(),
                 Ms(r.wire.medianGapMs).c_str(), r.wire.violations);
 }
 
@@ -59,10 +59,10 @@ void PrintResultLine(const StallScenario::PhaseResult& r) {
         if (c == ' ') c = '_';
     }
     std::printf(
-        "RESULT phase=%s samples=%zu longest_ms=%.2f p99_ms=%.2f wire_frames=%zu "
-        "wire_min_gap_ms=%s wire_median_gap_ms=%s violations=%zu\n",
-        name.c_str(), f.samples, f.longestMs, f.p99Ms, r.wire.frames, Ms(r.wire.minGapMs).c_str(),
-        Ms(r.wire.medianGapMs).c_str(), r.wire.violations);
+        "RESULT phase=%s samples=%zu longest_ms=%.2f p99_ms=%.2f unpainted_ms=%.2f "
+        "wire_frames=%zu wire_min_gap_ms=%s wire_median_gap_ms=%s violations=%zu\n",
+        name.c_str(), f.samples, f.longestMs, f.p99Ms, f.longestUnpaintedMs, r.wire.frames,
+        Ms(r.wire.minGapMs).c_str(), Ms(r.wire.medianGapMs).c_str(), r.wire.violations);
 }
 
 void PrintLongest(const StallScenario::PhaseResult& r) {
@@ -131,10 +131,13 @@ int main(int argc, char** argv) {
         "window-thread stalls (ms between event-loop turns, 1 ms heartbeat; goal: "
         "longest under %.0f ms)\n",
         kGoalMs);
-    std::printf("%-20s %8s %8s %11s %8s %8s %10s  %7s %11s %12s %10s\n", "phase", "time_ms",
-                "samples", "longest_ms", "at_ms", "p99_ms", "median_ms", "frames", "min_gap_ms",
-                "median_gap_ms", "violations");
+    std::printf("%-20s %8s %8s %11s %8s %8s %10s %11s  %7s %11s %12s %10s\n", "phase", "time_ms",
+                "samples", "longest_ms", "at_ms", "p99_ms", "median_ms", "unpainted", "frames",
+                "min_gap_ms", "median_gap_ms", "violations");
     for (const auto& r : scenario.Results()) PrintPhase(r);
+    std::puts(
+        "(at_ms: when the longest gap ended; unpainted: the longest gap less the painting "
+        "in it; frames, gaps and violations: vorn-sim's wire figures for the phase)");
     std::printf("\nStart() itself (window set-up, port open): %.2f ms\n", scenario.StartCallMs());
     std::printf(
         "\"Load Complete!!\" up %s ms after Start(); CN3 showed \"%s\" %s ms after the "

@@ -20,7 +20,7 @@ double Quantile(const std::vector<double>& sorted, double q) {
 
 }  // namespace
 
-StallMeter::StallMeter() {
+StallMeter::StallMeter(std::function<double()> paintClock) : m_paintClock(std::move(paintClock)) {
     m_heartbeat.setTimerType(Qt::PreciseTimer);
     m_heartbeat.setInterval(1);
     QObject::connect(&m_heartbeat, &QTimer::timeout, &m_heartbeat, [this] { OnBeat(); });
@@ -30,14 +30,14 @@ StallMeter::StallMeter() {
 void StallMeter::BeginPhase(std::string name) {
     if (m_current) EndPhase();
     m_lastBeat = Clock::now();
-    m_current = Phase{std::move(name), m_lastBeat, m_lastBeat, {}, {}};
+    m_lastPaint = m_paintClock();
+    m_current = Phase{std::move(name), m_lastBeat, m_lastBeat, {}, {}, {}};
 }
 
 void StallMeter::EndPhase() {
     if (!m_current) return;
     const auto now = Clock::now();
-    m_current->gapsMs.push_back(MsBetween(m_lastBeat, now));
-    m_current->atMs.push_back(MsBetween(m_current->begin, now));
+    Record(now);
     m_current->end = now;
     m_phases.push_back(std::move(*m_current));
     m_current.reset();
@@ -45,10 +45,16 @@ void StallMeter::EndPhase() {
 
 void StallMeter::OnBeat() {
     if (!m_current) return;
-    const auto now = Clock::now();
+    Record(Clock::now());
+}
+
+void StallMeter::Record(Clock::time_point now) {
+    const double paint = m_paintClock();
     m_current->gapsMs.push_back(MsBetween(m_lastBeat, now));
     m_current->atMs.push_back(MsBetween(m_current->begin, now));
+    m_current->paintMs.push_back(paint - m_lastPaint);
     m_lastBeat = now;
+    m_lastPaint = paint;
 }
 
 StallMeter::Figures StallMeter::Summarise(const Phase& phase) {
@@ -60,6 +66,9 @@ StallMeter::Figures StallMeter::Summarise(const Phase& phase) {
     f.longestMs = sorted.back();
     const auto longest = std::max_element(phase.gapsMs.begin(), phase.gapsMs.end());
     f.longestAtMs = phase.atMs[static_cast<std::size_t>(longest - phase.gapsMs.begin())];
+    for (std::size_t i = 0; i < phase.gapsMs.size(); ++i) {
+        f.longestUnpaintedMs = std::max(f.longestUnpaintedMs, phase.gapsMs[i] - phase.paintMs[i]);
+    }
     f.p99Ms = Quantile(sorted, 0.99);
     f.medianMs = Quantile(sorted, 0.5);
     return f;

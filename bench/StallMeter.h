@@ -2,6 +2,7 @@
 
 #include <QTimer>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,8 +20,9 @@ class StallMeter {
         std::string name;
         Clock::time_point begin;
         Clock::time_point end;
-        std::vector<double> gapsMs;  // one per heartbeat turn, in order
-        std::vector<double> atMs;    // when each gap ended, from begin
+        std::vector<double> gapsMs;   // one per heartbeat turn, in order
+        std::vector<double> atMs;     // when each gap ended, from begin
+        std::vector<double> paintMs;  // how much of each gap went to painting
     };
 
     struct Figures {
@@ -29,9 +31,13 @@ class StallMeter {
         double longestAtMs = 0;  // when the longest gap ended, from the phase's begin
         double p99Ms = 0;
         double medianMs = 0;
+        // The longest gap less its painting: what the timer cycle, the line and the handlers
+        // took.
+        double longestUnpaintedMs = 0;
     };
 
-    StallMeter();
+    // paintClock: milliseconds spent painting so far, to tell painting from the rest.
+    explicit StallMeter(std::function<double()> paintClock);
     StallMeter(const StallMeter&) = delete;
     StallMeter& operator=(const StallMeter&) = delete;
 
@@ -45,9 +51,12 @@ class StallMeter {
 
   private:
     void OnBeat();
+    void Record(Clock::time_point now);
 
+    std::function<double()> m_paintClock;
     QTimer m_heartbeat;
     Clock::time_point m_lastBeat;
+    double m_lastPaint = 0;
     std::optional<Phase> m_current;
     std::vector<Phase> m_phases;
 };

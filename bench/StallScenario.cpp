@@ -49,7 +49,9 @@ std::size_t CountFrom(const test::SimLog& log, std::size_t first, std::uint8_t c
 
 StallScenario::StallScenario(ProfilingApplication& app, AppAssembly& tool, test::SimProcess& sim,
                              Options options)
-    : m_app(app), m_tool(tool), m_sim(sim), m_options(options) {
+    : m_app(app), m_tool(tool), m_sim(sim), m_options(options), m_meter([&app] {
+          return app.PaintMs();
+      }) {
     m_driver.setTimerType(Qt::PreciseTimer);
     m_driver.setInterval(2);
     QObject::connect(&m_driver, &QTimer::timeout, &m_driver, [this] { OnDrive(); });

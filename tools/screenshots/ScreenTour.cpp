@@ -130,7 +130,8 @@ void ScreenTour::Screens(AppAssembly& tool, const QString& set) {
     WaitFor([&] { return controls.lineCount(ListResults) >= 4; }, 3000);
     Pump(150);
     Save(&window, set + QStringLiteral("_full"));
-    Save(&window, set + QStringLiteral("_full@2x"), 2.0);
+    // The artwork as a 200 % screen shows it: the left column, which is all pictures.
+    Save(&window, set + QStringLiteral("_left_column@2x"), 2.0, QRect(0, 0, 222, 565));
 
     Press(controls, BtnMonitor);
     Pump(400);
@@ -220,11 +221,12 @@ void ScreenTour::SaveNextModal(ModalAnswerer& answerer, const QString& name) {
     });
 }
 
-void ScreenTour::Save(QWidget* window, const QString& name, qreal ratio) {
-    QPixmap picture(window->size() * ratio);
+void ScreenTour::Save(QWidget* window, const QString& name, qreal ratio, QRect part) {
+    if (part.isNull()) part = window->rect();
+    QPixmap picture(part.size() * ratio);
     picture.setDevicePixelRatio(ratio);
     picture.fill(window->palette().window().color());
-    window->render(&picture);
+    window->render(&picture, QPoint(), QRegion(part));
     const QString path = QDir(m_folder).filePath(name + QStringLiteral(".png"));
     // Highest compression: the pictures go into the repository.
     if (!picture.toImage().convertToFormat(QImage::Format_RGB32).save(path, "PNG", 0)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -12,8 +13,8 @@ class AppAssembly;
 class ModalAnswerer;
 
 // Walks the tool, connected to vorn-sim, through its screens and saves each one as a PNG:
-// compact, COM, CN1..CN4, full (also at 200 %), the monitor and Parameter Setup for one picture
-// set; the message boxes and the About box once.
+// compact, COM, CN1..CN4, full, the left column at 200 %, the monitor and Parameter Setup for one
+// picture set; the message boxes and the About box once.
 class ScreenTour {
   public:
     ScreenTour(QString outputFolder, QString simPath);
@@ -30,8 +31,9 @@ class ScreenTour {
     void Dialogs(AppAssembly& tool, ModalAnswerer& answerer, const QString& set, bool every);
     void Boxes(AppAssembly& tool, ModalAnswerer& answerer);
 
-    // Saves the window as it is on screen, at device pixel ratio 1, or 2 for a 200 % screen.
-    void Save(QWidget* window, const QString& name, qreal ratio = 1.0);
+    // Saves the window, or a part of it, as it is on screen, at device pixel ratio 1, or 2 as
+    // on a 200 % screen.
+    void Save(QWidget* window, const QString& name, qreal ratio = 1.0, QRect part = QRect());
     // The next modal window is saved under `name`, then answered safely.
     void SaveNextModal(ModalAnswerer& answerer, const QString& name);
     bool Fail(const QString& error);

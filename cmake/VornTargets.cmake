@@ -12,12 +12,21 @@ function(vorn_library name)
   endif()
 endfunction()
 
-# A GoogleTest executable from the .cpp files of the calling folder.
+# A GoogleTest executable from the .cpp files of the calling folder:
+#   vorn_test(name [RUN_SERIAL] libraries...)
+# RUN_SERIAL for tests that measure the 10 ms byte gaps on a pseudo-terminal: run beside a full
+# parallel build of tests, a starved reader sees two bytes closer than they were written.
 function(vorn_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "RUN_SERIAL" "" "")
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
     add_executable(${name} ${sources})
-    target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
-    gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 30)
+    target_link_libraries(${name} PRIVATE ${arg_UNPARSED_ARGUMENTS} GTest::gtest GTest::gtest_main)
+    set(serial FALSE)
+    if(arg_RUN_SERIAL)
+      set(serial TRUE)
+    endif()
+    gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 30
+                         PROPERTIES RUN_SERIAL ${serial})
   endif()
 endfunction()

@@ -100,7 +100,7 @@ void StallScenario::BeginPhase(const std::string& name) {
 }
 
 void StallScenario::EndPhase(std::size_t wireFirst, std::optional<std::size_t> wireEnd) {
-    m_meter.EndPhase();
+    if (m_meter.InPhase()) m_meter.EndPhase();
     PhaseResult result;
     result.stalls = m_meter.Phases().back();
     result.longest = m_app.EndRecording(kKeepDeliveries);
@@ -125,7 +125,6 @@ void StallScenario::Finish() {
 }
 
 void StallScenario::OnDrive() {
-    using namespace std::chrono;
     QtControls& main = m_tool.MainWindow().controls();
     const auto now = StallMeter::Clock::now();
     if (now - m_began > m_options.limit) {
@@ -165,6 +164,7 @@ void StallScenario::OnDrive() {
         }
         case Step::WaitLoadBoxClosed: {
             if (QApplication::activeModalWidget() != nullptr) return;
+            m_meter.EndPhase();
             const test::SimLog log = m_sim.ReadLog();
             const auto end = EndOfLast(log, m_wireFirst, kReadParameterMemory);
             if (!end || CountFrom(log, m_wireFirst, kStartRequest) == 0) {
@@ -224,11 +224,12 @@ void StallScenario::OnDrive() {
         }
         case Step::WriteTail: {
             if (inStep < m_options.writeTail || now < m_nextLook) return;
+            if (m_meter.InPhase()) m_meter.EndPhase();
             const test::SimLog log = m_sim.ReadLog();
             const auto end = EndOfLast(log, m_wireFirst, kRegisterWrite);
             if (!end || CountFrom(log, m_wireFirst, kRegisterWrite) < kRatioWrites ||
                 log.SentCount(kRegisterValue) < m_echoesBefore + kRatioWrites) {
-                // Only a slow machine gets here; looking again every 50 ms costs little.
+                // Only a slow machine gets here: the writes are still going out.
                 if (inStep > kStepLimit) {
                     Fail("the sim did not receive and echo the ratio writes in time");
                 } else {

@@ -23,12 +23,14 @@ const QtWindowHost::Builder& QtWindowSystem::builder(WindowTemplate which) const
 int QtWindowSystem::runModal(IWindowLogic& window, WindowTemplate which) {
     QtWindowHost host(window, builder(which), m_parent);
     host.window().rearm();
+    // Before the initialisation, which may show the window: a window already shown when exec()
+    // starts would never become modal. Modal to the main window only: the monitor beside it
+    // keeps counting and answering.
+    host.window().setWindowModality(m_parent ? Qt::WindowModal : Qt::ApplicationModal);
     window.OnInitDialog();
     if (host.window().ended()) return host.window().result();
     if (m_observer) m_observer(host);
     if (host.window().ended()) return host.window().result();
-    // Modal to the main window only: the monitor beside it keeps counting and answering.
-    if (m_parent) host.window().setWindowModality(Qt::WindowModal);
     host.window().exec();
     return host.window().result();
 }

@@ -2,7 +2,10 @@
 
 #include <QFile>
 #include <QHash>
+#include <QPaintDevice>
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QRectF>
 #include <QSvgRenderer>
 #include <memory>
@@ -38,9 +41,28 @@ bool QtArtwork::Draw(QPainter& painter, const QRectF& where, const std::string& 
 }
 
 bool QtArtwork::DrawResource(QPainter& painter, const QRectF& where, const QString& path) {
-    QSvgRenderer* renderer = Renderer(path);
-    if (!renderer) return false;
-    renderer->render(&painter, where);
+    // Drawn from the vectors once per size and pixel ratio, then copied: the link indicator
+    // changes picture on every tick of the timer cycle, and the window thread must stay free.
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QSize pixels = (where.size() * ratio).toSize();
+    if (pixels.isEmpty()) return Renderer(path) != nullptr;
+    const QString key =
+        QStringLiteral("vorn:%1@%2x%3").arg(path).arg(pixels.width()).arg(pixels.height());
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        QSvgRenderer* renderer = Renderer(path);
+        if (!renderer) return false;
+        picture = QPixmap(pixels);
+        picture.fill(Qt::transparent);
+        {
+            QPainter drawing(&picture);
+            drawing.setRenderHint(QPainter::Antialiasing);
+            renderer->render(&drawing, QRectF(QPointF(0, 0), QSizeF(pixels)));
+        }
+        picture.setDevicePixelRatio(ratio);
+        QPixmapCache::insert(key, picture);
+    }
+    painter.drawPixmap(where, picture, QRectF(QPointF(0, 0), QSizeF(pixels)));
     return true;
 }
 

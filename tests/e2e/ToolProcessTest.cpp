@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "E2eSupport.h"
+#include "SimProcess.h"
+#include "protocol/Codes.h"
+
+namespace vorn {
+namespace {
+
+using namespace std::chrono_literals;
+using test::RunUntil;
+using test::RunUntilLog;
+using test::SimLog;
+
+std::string ReadAll(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll().toStdString();
+}
+
+// The program as the operator starts it, in a folder of its own (init.cfg lands there), on the
+// simulated unit's port: it connects and loads, remembers the port, outlives a pulled cable
+// and ends on SIGTERM through its normal exit, closing the port.
+TEST(ToolProcess, ConnectsLoadsRemembersThePortSurvivesAPulledCableAndEndsOnSigterm) {
+    test::SimProcess sim;
+    ASSERT_TRUE(sim.Start()) << sim.Error();
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString output = work.filePath(QStringLiteral("output.txt"));
+
+    QProcess tool;
+    tool.setWorkingDirectory(work.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    tool.setProcessEnvironment(environment);
+    // To a file, so a talkative tool never blocks on a full pipe.
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.setStandardOutputFile(output);
+    tool.start(QStringLiteral(VORN_MANAGER_PATH),
+               {QStringLiteral("--device-format"), QString::fromStdString(sim.DeviceFormat())});
+    ASSERT_TRUE(tool.waitForStarted(5000)) << tool.errorString().toStdString();
+
+    ASSERT_TRUE(RunUntilLog(
+        sim, [](const SimLog& log) { return log.SentCount(rsp::MemoryBlock) > 0; }, 15s))
+        << "the unit sent no memory block within 15 s\n"
+        << test::LogTail(sim) << "tool output:\n"
+        << ReadAll(output);
+
+    const SimLog log = sim.ReadLog();
+    ASSERT_GE(log.received.size(), 3u) << test::DescribeFrames(log);
+    EXPECT_EQ(test::FindConnectFrames(log), 0) << test::DescribeFrames(log);
+    // The very first byte after the simulator's start has no gap; every later one is paced.
+    EXPECT_EQ(log.received[0].minGapUs, -1);
+    EXPECT_EQ(test::PacingFaults(log), "") << test::DescribeFrames(log) << test::LogTail(sim);
+    EXPECT_EQ(log.SentCount(rsp::Identification), 1u);
+    EXPECT_EQ(log.SentCount(rsp::RegisterValue), 1u);
+
+    // Written when the port opened, byte for byte, without a line end.
+    EXPECT_EQ(ReadAll(work.filePath(QStringLiteral("init.cfg"))), "COMPORT=  5");
+
+    // "Load Complete!!" now waits for an OK nobody outside can give; the port still watches the
+    // line and sees the hang-up.
+    ASSERT_TRUE(sim.PullCable()) << sim.Error();
+    test::RunFor(1500ms);
+    ASSERT_EQ(tool.state(), QProcess::Running) << "the tool ended after the pull:\n"
+                                               << ReadAll(output);
+    ASSERT_TRUE(sim.PlugCable()) << sim.Error();
+    test::RunFor(500ms);
+    ASSERT_EQ(tool.state(), QProcess::Running) << ReadAll(output);
+
+    tool.terminate();
+    ASSERT_TRUE(RunUntil([&] { return tool.state() == QProcess::NotRunning; }, 5s))
+        << "the tool did not end within 5 s of SIGTERM";
+    EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit) << ReadAll(output);
+    EXPECT_EQ(tool.exitCode(), 0) << ReadAll(output);
+
+    EXPECT_EQ(sim.Stop(), 0) << sim.Output();
+    const SimLog final = sim.ReadLog();
+    ASSERT_TRUE(final.totals.has_value()) << test::LogTail(sim);
+    EXPECT_EQ(final.totals->violations, final.violations.size());
+    EXPECT_GE(final.totals->minGapUs, test::kBurstGapUs);
+    EXPECT_EQ(test::PacingFaults(final), "") << test::DescribeFrames(final);
+}
+
+}  // namespace
+}  // namespace vorn

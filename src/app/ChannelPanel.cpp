@@ -51,9 +51,15 @@ ChannelPanel::ChannelPanel(const bool& initialised, CdsSerial& serial, ChannelMo
       m_panels(panels) {}
 
 void ChannelPanel::FillCombos() {
-    for (const char* item : kConnectorItems) m_controls->addLine(ComboConnector, item);
-    for (const char* item : kInterpolationItems) m_controls->addLine(ComboInterpolation, item);
-    for (const char* item : kMinimumEdgeItems) m_controls->addLine(ComboMinEdge, item);
+    // A window template that already lists the items keeps them; a second copy would shift
+    // every index past the last item to a code the item does not name.
+    const auto fill = [this](int id, const auto& items) {
+        if (m_controls->lineCount(id) != 0) return;
+        for (const char* item : items) m_controls->addLine(id, item);
+    };
+    fill(ComboConnector, kConnectorItems);
+    fill(ComboInterpolation, kInterpolationItems);
+    fill(ComboMinEdge, kMinimumEdgeItems);
 }
 
 bool ChannelPanel::ConnectedAndIdle() const {

@@ -29,7 +29,8 @@ class ChannelPanel {
                  IWindowSystem& windows, Appearance& appearance, PanelLayout& panels);
 
     void Attach(IControls& controls) { m_controls = &controls; }
-    // Items of the combo boxes 1037 ("CN01".."CN04"), 1038 (interpolation), 1047 (min. edge).
+    // Items of the combo boxes 1037 ("CN01".."CN04"), 1038 (interpolation), 1047 (min. edge),
+    // each only if the window template did not list them already.
     void FillCombos();
 
     // The panel's controls; other ids are ignored.

@@ -97,6 +97,8 @@ TEST_F(MainWindowTest, CaptionsAndComboItemsAreTheTemplates) {
         for (std::size_t i = 0; i < lines.size(); ++i) {
             EXPECT_EQ(controls.line(id, static_cast<int>(i)), lines[i]) << id;
         }
+        // Drop-down lists start without a selection until the unit or the operator picks one.
+        EXPECT_EQ(controls.selected(id), -1) << id;
     }
     EXPECT_EQ(controls.lineCount(ComboPort), 0);  // the logic fills it
 }

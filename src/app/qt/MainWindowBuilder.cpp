@@ -59,6 +59,8 @@ struct Builder {
     QComboBox* combo(int id, std::initializer_list<const char*> items, QRect where) {
         auto* c = put(id, new QComboBox(&window), where);
         for (const char* item : items) c->addItem(QString::fromUtf8(item));
+        // A drop-down list of the template shows no item until one is selected.
+        c->setCurrentIndex(-1);
         return c;
     }
     QLineEdit* edit(int id, QRect where) { return put(id, new QLineEdit(&window), where); }

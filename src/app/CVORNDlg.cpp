@@ -59,7 +59,9 @@ CVORNDlg::CVORNDlg(IPort& port, IDialogs& dialogs, IWindowSystem& windows, AppOp
 
 // The port outlives the window and must stop calling into it; the timers belong to the window's
 // host, which may already be gone, so they are not touched here.
-CVORNDlg::~CVORNDlg() { m_port.setEventHandler({}); }
+CVORNDlg::~CVORNDlg() {
+    m_port.setEventHandler({});
+}
 
 void CVORNDlg::Attach(IControls& mainWindow, ITimers& mainTimers) {
     m_controls = &mainWindow;
@@ -184,6 +186,7 @@ void CVORNDlg::OnAbout() {
 }
 
 void CVORNDlg::OnTimer(int id) {
+    const bool sliceWasGoingOut = m_serial.SliceGoingOut();
     if (m_cycle.CutsFrames(m_serial.IsOpen())) {
         std::uint8_t code = 0;
         if (m_serial.CutFrame(code, m_response)) Dispatch(code);
@@ -207,7 +210,7 @@ void CVORNDlg::OnTimer(int id) {
     }
     m_controls->setPicture(main_ids::PicLink, m_appearance.Picture(m_cycle.NextIndicatorPicture()));
     if (m_cycle.CountDown(m_transfer.busy, m_transfer.tableMemorySaveMode,
-                          m_transfer.transferRunning)) {
+                          m_transfer.transferRunning, sliceWasGoingOut)) {
         ClosePort();
         m_appearance.Resize(Appearance::CompactWidth);
     }

@@ -30,7 +30,7 @@ bool CdsSerial::QueueCommand(std::uint8_t code, const std::uint8_t* payload, int
 }
 
 int CdsSerial::SendSlice() {
-    if (m_port.isOpen() && !m_port.pacerIdle()) return 0;
+    if (SliceGoingOut()) return 0;
     std::array<std::uint8_t, SliceSize> slice{};
     const int taken = m_transmit.Take(slice);
     if (taken > 0 && m_port.isOpen()) {

@@ -46,6 +46,8 @@ class CdsSerial {
     // returns how many left the transmit ring (0 while the pacer is still busy). On a closed port
     // the taken bytes are lost but still counted, so bytes sent and progress keep their meaning.
     int SendSlice();
+    // True while an earlier slice is still being written to the open port.
+    bool SliceGoingOut() const { return m_port.isOpen() && !m_port.pacerIdle(); }
 
     // Removes the oldest complete response frame: its code into code, its payload (length by the
     // code) into the start of payload. False, removing nothing, while the frame is incomplete.

@@ -15,8 +15,9 @@ std::string PollCycle::NextIndicatorPicture() {
     return name;
 }
 
-bool PollCycle::CountDown(bool busy, bool tableMemorySaveMode, bool transferRunning) {
-    if (m_connected && !busy && !tableMemorySaveMode) --m_watchdog;
+bool PollCycle::CountDown(bool busy, bool tableMemorySaveMode, bool transferRunning,
+                          bool sliceWasGoingOut) {
+    if (m_connected && !busy && !tableMemorySaveMode && !sliceWasGoingOut) --m_watchdog;
     if (m_watchdog < 0 && !transferRunning && m_connected) {
         m_connected = false;
         return true;

@@ -87,6 +87,29 @@ TEST_F(TimerCycleTest, PositionReportsKeepTheLinkAlive) {
     EXPECT_FALSE(window->Connected());
 }
 
+TEST_F(TimerCycleTest, TicksWhileASliceIsGoingOutDoNotRunTheWatchdogDown) {
+    StartLoaded();
+    feedPositionReport({1, 2, 3, 4});
+    tick(50);  // watchdog 30, then this tick counts one
+    // Three count clears: 42 bytes, most of half a second on the line. The ticks meanwhile would
+    // not have come while a blocking writer paced them out, and the next poll waits behind them.
+    press(BtnCountClear);
+    press(BtnCountClear);
+    press(BtnCountClear);
+    tick(0);  // the slice starts
+    port.holdPacer(true);
+    for (int i = 0; i < 40; ++i) {
+        tick(50);
+        tick(0);
+    }
+    EXPECT_TRUE(window->Connected());
+    port.holdPacer(false);
+    ticks(50, 28);
+    EXPECT_TRUE(window->Connected());
+    tick(50);
+    EXPECT_FALSE(window->Connected());
+}
+
 TEST_F(TimerCycleTest, LinkIndicatorBlinksInTheCurrentSet) {
     StartLoaded(4);
     tick(0);
@@ -154,16 +177,18 @@ INSTANTIATE_TEST_SUITE_P(
                       IdlePollCase{0, 0, 3, false, false}, IdlePollCase{0, 0, 0, true, false},
                       IdlePollCase{50, 0, 0, false, false}, IdlePollCase{500, 0, 0, false, false}));
 
-TEST(PollCycleWatchdog, PausesWhileBusyAndNeverFiresDuringATransfer) {
+TEST(PollCycleWatchdog, PausesWhileBusyOrPacingAndNeverFiresDuringATransfer) {
     PollCycle cycle;
     cycle.SetConnected(true);
     cycle.ArmAfterOpen();
-    for (int i = 0; i < 100; ++i) EXPECT_FALSE(cycle.CountDown(true, false, false));
+    for (int i = 0; i < 100; ++i) EXPECT_FALSE(cycle.CountDown(true, false, false, false));
     EXPECT_EQ(cycle.Watchdog(), PollCycle::WatchdogAfterOpen);
-    for (int i = 0; i < 100; ++i) EXPECT_FALSE(cycle.CountDown(false, true, false));
-    for (int i = 0; i < 60; ++i) EXPECT_FALSE(cycle.CountDown(false, false, true));
+    for (int i = 0; i < 100; ++i) EXPECT_FALSE(cycle.CountDown(false, true, false, false));
+    for (int i = 0; i < 100; ++i) EXPECT_FALSE(cycle.CountDown(false, false, false, true));
+    EXPECT_EQ(cycle.Watchdog(), PollCycle::WatchdogAfterOpen);
+    for (int i = 0; i < 60; ++i) EXPECT_FALSE(cycle.CountDown(false, false, true, false));
     EXPECT_TRUE(cycle.Connected());
-    EXPECT_TRUE(cycle.CountDown(false, false, false));
+    EXPECT_TRUE(cycle.CountDown(false, false, false, false));
     EXPECT_FALSE(cycle.Connected());
 }
 

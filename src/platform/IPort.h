@@ -10,7 +10,7 @@ namespace vorn {
 // The serial port as the transport needs it. Implementations: QtSerialPort (QSerialPort and a
 // pacer on the event loop) and FakePort for tests.
 class IPort {
-public:
+  public:
     // Event bits of the data-arrived notification; only DataReceived is acted upon.
     static constexpr unsigned DataReceived = 0x0001;
     static constexpr unsigned Break = 0x0040;
@@ -34,7 +34,10 @@ public:
     virtual int read(std::span<std::uint8_t> dst) = 0;
 
     // The paced writer: bytes leave in the order given, one at a time, at least 10 ms apart,
-    // without blocking the caller. pacerIdle() is true once every byte handed over has gone.
+    // without blocking the caller. pacerIdle() is true once every byte handed over has gone, and
+    // while the port is closed. Bytes handed over to a closed port are lost. A close holds back
+    // the bytes not yet written; the next open of the same device sends them first, another
+    // device or a failed open drops them (so a slice is sent whole, as a blocking writer would).
     virtual void writePaced(std::span<const std::uint8_t> bytes) = 0;
     virtual bool pacerIdle() const = 0;
 

@@ -64,24 +64,50 @@ TEST_F(QtPortOnPty, PacerLeavesAtLeast10msBetweenBytesWithoutBlocking) {
     EXPECT_GE(gaps.front(), 2ms);
 }
 
-TEST_F(QtPortOnPty, ClosingDropsUnsentBytesAndTheRingsSurvive) {
+TEST_F(QtPortOnPty, ClosingHoldsBackTheRestOfASliceForTheSameDeviceOnly) {
     ASSERT_TRUE(m_serial.QueueCommand(1, std::vector<std::uint8_t>(69, 7)));
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(m_serial.SendSlice(), 64);
     // The previous slice is still going out.
     EXPECT_EQ(m_serial.SendSlice(), 0);
     EventLoop::RunFor(35ms);
     m_port.close();
-    const auto open = std::chrono::steady_clock::now() - start;
     EXPECT_TRUE(m_port.pacerIdle());
-    // Bytes already written may still be on their way through the terminal.
+    // Bytes already written may still be on their way through the terminal; then nothing more.
     EventLoop::RunFor(100ms);
     const auto sent = m_line.arrivals().size();
     EXPECT_GE(sent, 1u);
-    EXPECT_LE(sent, 1 + static_cast<std::size_t>(open / 10ms));
+    EXPECT_LT(sent, 64u);
     EventLoop::RunFor(100ms);
     EXPECT_EQ(m_line.arrivals().size(), sent);
     EXPECT_EQ(m_serial.TransmitRing().Count(), 6);
+
+    // Connect again on the same device: the rest of the slice goes first, paced, then the ring.
+    ASSERT_TRUE(m_port.open(m_line.slavePath())) << m_port.lastOpenFailure();
+    EXPECT_FALSE(m_port.pacerIdle());
+    EXPECT_EQ(m_serial.SendSlice(), 0);
+    ASSERT_TRUE(EventLoop::RunUntil([&] { return m_line.arrivals().size() == 64u; }, 2s));
+    ASSERT_TRUE(EventLoop::RunUntil([&] { return m_port.pacerIdle(); }, 1s));
+    EXPECT_EQ(m_serial.SendSlice(), 6);
+    ASSERT_TRUE(EventLoop::RunUntil([&] { return m_line.arrivals().size() == 70u; }, 1s));
+    const auto arrivals = m_line.arrivals();
+    EXPECT_EQ(arrivals.front().byte, 1);
+    EXPECT_TRUE(std::all_of(arrivals.begin() + 1, arrivals.end(),
+                            [](const PseudoTerminal::Arrival& a) { return a.byte == 7; }));
+
+    // Another device gets nothing of what was meant for this one.
+    ASSERT_TRUE(m_serial.QueueCommand(2, std::vector<std::uint8_t>(30, 8)));
+    EXPECT_EQ(m_serial.SendSlice(), 31);
+    EventLoop::RunFor(25ms);
+    m_port.close();
+    EventLoop::RunFor(50ms);
+    const auto before = m_line.arrivals().size();
+    PseudoTerminal other;
+    ASSERT_TRUE(other.ok());
+    ASSERT_TRUE(m_port.open(other.slavePath())) << m_port.lastOpenFailure();
+    EXPECT_TRUE(m_port.pacerIdle());
+    EventLoop::RunFor(100ms);
+    EXPECT_TRUE(other.arrivals().empty());
+    EXPECT_EQ(m_line.arrivals().size(), before);
 }
 
 TEST_F(QtPortOnPty, ReceivedBytesAreAnnouncedAndALargeBurstIsDrainedWhole) {

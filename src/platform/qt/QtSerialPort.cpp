@@ -42,9 +42,13 @@ QtSerialPort::~QtSerialPort() {
 
 bool QtSerialPort::open(const std::string& device) {
     if (m_port.isOpen()) close();
+    // Bytes held back by a close belong to the device they were written to.
+    if (device != m_device) m_queue.clear();
+    m_device = device;
     ConfiguringScope scope(m_configuring);
     if (device.empty()) {
         m_lastFailure = "No device for this port number: choose another port";
+        m_queue.clear();
         return false;
     }
     m_port.setPortName(QString::fromStdString(device));
@@ -57,16 +61,19 @@ bool QtSerialPort::open(const std::string& device) {
     if (!m_port.open(QIODevice::ReadWrite)) {
         m_lastFailure = DescribeOpenFailure(device);
         m_port.clearError();
+        m_queue.clear();
         return false;
     }
     m_lastFailure.clear();
     m_port.clearError();
+    ArmPacer();
     return true;
 }
 
 void QtSerialPort::close() {
+    // The rest of a slice already handed over is kept for the next open of this device: a
+    // writer that blocked would have sent it whole before the window could close the port.
     m_pacer.stop();
-    m_queue.clear();
     m_renotifyPending = false;
     if (m_port.isOpen()) m_port.close();
     m_port.clearError();

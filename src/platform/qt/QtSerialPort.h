@@ -40,7 +40,7 @@ class QtSerialPort : public IPort {
     bool setHandshakingOff() override;
     int read(std::span<std::uint8_t> dst) override;
     void writePaced(std::span<const std::uint8_t> bytes) override;
-    bool pacerIdle() const override { return m_queue.empty(); }
+    bool pacerIdle() const override { return !m_port.isOpen() || m_queue.empty(); }
     void setEventHandler(std::function<void(unsigned eventBits)> handler) override;
 
   private:
@@ -56,6 +56,7 @@ class QtSerialPort : public IPort {
     std::optional<std::chrono::steady_clock::time_point> m_lastWrite;
     std::function<void(unsigned)> m_handler;
     std::string m_lastFailure;
+    std::string m_device;
     // Errors raised while the tool itself opens or configures the port (modem lines on a
     // pseudo-terminal, a refused open) are results of those calls, not line events.
     bool m_configuring = false;

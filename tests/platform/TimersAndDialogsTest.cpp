@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QTimer>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "platform/qt/QtDialogs.h"
@@ -106,14 +108,25 @@ TEST(QtDialogsTest, MessageBoxesShowTheToolsTextAndReturnTheAnswer) {
     QtDialogs dialogs;
     QString title;
     QString text;
+    QStringList spoken;
     AnswerNextBox([&](QMessageBox& box) {
         title = box.windowTitle();
         text = box.text();
+        // What a screen reader finds in the box: its texts and its buttons.
+        const std::function<void(QAccessibleInterface*)> collect = [&](QAccessibleInterface* a) {
+            if (!a) return;
+            spoken << a->text(QAccessible::Name);
+            for (int i = 0; i < a->childCount(); ++i) collect(a->child(i));
+        };
+        collect(QAccessible::queryAccessibleInterface(&box));
         box.button(QMessageBox::No)->click();
     });
     EXPECT_EQ(dialogs.messageBox("진행하시겠습니까?", BoxButtons::YesNo), BoxAnswer::No);
     EXPECT_EQ(title, QStringLiteral("VORN"));
     EXPECT_EQ(text, QStringLiteral("진행하시겠습니까?"));
+    EXPECT_TRUE(spoken.contains(QStringLiteral("진행하시겠습니까?")))
+        << spoken.join('|').toStdString();
+    EXPECT_TRUE(spoken.contains(QStringLiteral("Yes"))) << spoken.join('|').toStdString();
 
     AnswerNextBox([](QMessageBox& box) { box.button(QMessageBox::Cancel)->click(); });
     EXPECT_EQ(dialogs.messageBox("Download?", BoxButtons::OkCancel), BoxAnswer::Cancel);

@@ -1,6 +1,8 @@
 #include "PtyLink.h"
 
 #include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -57,6 +59,14 @@ bool PtyLink::Plug(std::string& error) {
         settings.c_cflag |= CLOCAL | CREAD;
         tcsetattr(m_slaveHold, TCSANOW, &settings);
     }
+    // Watched only after our own descriptor is open: every close seen is someone else's.
+    m_closeWatch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (m_closeWatch < 0 || inotify_add_watch(m_closeWatch, m_slaveName.c_str(),
+                                              IN_CLOSE_WRITE | IN_CLOSE_NOWRITE) < 0) {
+        error = "cannot watch the slave device " + m_slaveName + ": " + std::strerror(errno);
+        Unplug();
+        return false;
+    }
     if (!MakeLink(error)) {
         Unplug();
         return false;
@@ -86,9 +96,20 @@ bool PtyLink::MakeLink(std::string& error) {
     return true;
 }
 
+void PtyLink::ReleaseAfterClose() {
+    alignas(inotify_event) char events[1024];
+    bool closed = false;
+    while (::read(m_closeWatch, events, sizeof events) > 0) closed = true;
+    // While a port holds the lock nobody else can open the device, so a close is that port's.
+    if (closed && m_slaveHold >= 0) ::ioctl(m_slaveHold, TIOCNXCL);
+}
+
 void PtyLink::Unplug() {
     // Only our own link goes: another simulator may have taken the path over.
     if (!m_slaveName.empty() && ReadLink(m_linkPath) == m_slaveName) ::unlink(m_linkPath.c_str());
+    // Gone before our own descriptor closes, so that close is not reported.
+    if (m_closeWatch >= 0) ::close(m_closeWatch);
+    m_closeWatch = -1;
     if (m_slaveHold >= 0) ::close(m_slaveHold);
     if (m_master >= 0) ::close(m_master);
     m_slaveHold = -1;

@@ -114,12 +114,15 @@ int SimSession::Run() {
     if (!Plug()) return 1;
 
     for (;;) {
-        pollfd waits[2] = {{g_signalPipe[0], POLLIN, 0}, {m_link.MasterFd(), POLLIN, 0}};
-        const nfds_t count = m_link.IsPlugged() ? 2 : 1;
+        pollfd waits[3] = {{g_signalPipe[0], POLLIN, 0},
+                           {m_link.MasterFd(), POLLIN, 0},
+                           {m_link.CloseWatchFd(), POLLIN, 0}};
+        const nfds_t count = m_link.IsPlugged() ? 3 : 1;
         ::poll(waits, count, kLoopMs);
         // Stamped before anything else, so the gap is the line's and not the loop's.
         const std::int64_t nowUs = NowUs();
-        if (count == 2 && (waits[1].revents & POLLIN)) Receive(nowUs);
+        if (count == 3 && (waits[1].revents & POLLIN)) Receive(nowUs);
+        if (count == 3 && (waits[2].revents & POLLIN)) m_link.ReleaseAfterClose();
         if (waits[0].revents & POLLIN && !HandleSignals()) break;
 
         if (m_hangupAtUs && nowUs >= *m_hangupAtUs) {

@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -77,6 +80,54 @@ TEST(SimBinary, APulledCableHangsUpAndAPluggedOneIsAFreshDevice) {
     EXPECT_TRUE(line.Read(1, 1s).empty()) << "the port sees a hang-up";
 
     ASSERT_TRUE(sim.PlugCable()) << sim.Error();
+    ASSERT_TRUE(line.Open(sim.LinkPath()));
+    ASSERT_TRUE(line.WritePaced({0x70}));
+    EXPECT_EQ(line.Read(9, 2s), kIdentification);
+    EXPECT_EQ(sim.Stop(), 0);
+}
+
+// A tool that locks its port (as QSerialPort does) and dies without unlocking it: a serial
+// adapter forgets the lock with its last close, so the next tool can open the port.
+TEST(SimBinary, ALockedPortIsFreedWhenItsToolGoes) {
+    SimProcess sim;
+    ASSERT_TRUE(sim.Start()) << sim.Error();
+    const auto locked = [](int fd) {
+        int state = 0;
+        return ::ioctl(fd, TIOCGEXCL, &state) == 0 && state != 0;
+    };
+
+    const int port = ::open(sim.LinkPath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(port, 0);
+    ASSERT_EQ(::ioctl(port, TIOCEXCL), 0);
+    // A whole exchange while the port is open: the lock stays with it.
+    const std::uint8_t start = 0x70;
+    ASSERT_EQ(::write(port, &start, 1), 1);
+    std::vector<std::uint8_t> answer(kIdentification.size());
+    std::size_t got = 0;
+    for (int i = 0; i < 200 && got < answer.size(); ++i) {
+        const ssize_t n = ::read(port, answer.data() + got, answer.size() - got);
+        if (n > 0)
+            got += static_cast<std::size_t>(n);
+        else
+            std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_EQ(answer, kIdentification);
+    EXPECT_TRUE(locked(port));
+    ::close(port);  // no TIOCNXCL: the tool was killed
+
+    // An unprivileged opener is refused while the lock lasts; a privileged one sees it.
+    bool freed = false;
+    for (int i = 0; i < 200 && !freed; ++i) {
+        const int next = ::open(sim.LinkPath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (next >= 0) {
+            freed = !locked(next);
+            ::close(next);
+        }
+        if (!freed) std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_TRUE(freed) << "the port stays locked after its tool is gone";
+
+    LineClient line;
     ASSERT_TRUE(line.Open(sim.LinkPath()));
     ASSERT_TRUE(line.WritePaced({0x70}));
     EXPECT_EQ(line.Read(9, 2s), kIdentification);

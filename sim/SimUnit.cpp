@@ -193,7 +193,9 @@ void SimUnit::WriteRegister(std::uint16_t address, std::uint32_t value, std::int
             return;
         case addr::UpdateAtOrigin:
             m_ratiosAtOrigin = true;
-            if (m_motion.Cn1(nowUs) == 0) ApplyRatios(nowUs);
+            // Passing the origin counts from now on, not since the last look at CN1.
+            m_lastCn1 = m_motion.Cn1(nowUs);
+            if (m_lastCn1 == 0) ApplyRatios(nowUs);
             return;
         default:
             PutLittleEndian(&m_parameters[address - addr::ParameterBase], value);

@@ -210,6 +210,26 @@ TEST_F(SimUnitTest, UpdateAtOriginTakesEffectWhenCn1PassesItsOrigin) {
     EXPECT_NEAR(d[3] - c[3], (d[0] - c[0]) * 10 / 3, 1);
 }
 
+TEST_F(SimUnitTest, UpdateAtOriginIgnoresAPassBeforeItWasWritten) {
+    m_nowUs = 1'000'000;
+    SendPaced({0x73, 0xA4, 0x80, 0x0A, 0x00, 0x00, 0x00});  // CN4 numerator 10 (of 3)
+    // CN1 last seen just before it swings through 0, the update written just after.
+    const std::int64_t origin = EncoderMotion::kPeriodUs / 2;
+    m_unit.Advance(origin - 3'000);
+    m_nowUs = origin;
+    SendPaced({0x73, 0xF8, 0x80, 0x00, 0x00, 0x00, 0x00});
+    m_unit.Advance(m_nowUs + 2'000);
+    const auto a = m_unit.Counts(m_nowUs + 2'000);
+    const auto b = m_unit.Counts(m_nowUs + 300'000);
+    EXPECT_NEAR(b[3] - a[3], (b[0] - a[0]) * 5 / 3, 1) << "still 5 / 3 until the next pass";
+
+    m_unit.Advance(EncoderMotion::kPeriodUs - 10'000);
+    m_unit.Advance(EncoderMotion::kPeriodUs + 10'000);
+    const auto c = m_unit.Counts(EncoderMotion::kPeriodUs + 10'000);
+    const auto d = m_unit.Counts(EncoderMotion::kPeriodUs + 300'000);
+    EXPECT_NEAR(d[3] - c[3], (d[0] - c[0]) * 10 / 3, 1);
+}
+
 TEST_F(SimUnitTest, MemoryReadsAnswerTheWholeMemory) {
     const Bytes image = SendPaced({0x72});
     ASSERT_EQ(image.size(), 2049u);

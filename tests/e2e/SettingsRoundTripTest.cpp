@@ -15,6 +15,7 @@
 #include "E2eSupport.h"
 #include "Operator.h"
 #include "SimProcess.h"
+#include "ToolOnSim.h"
 #include "app/CVORNDlg.h"
 #include "app/MainWindowIds.h"
 #include "app/qt/AppAssembly.h"
@@ -37,8 +38,8 @@ using test::RunUntilLog;
 using test::SimLog;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr const char* kLoadComplete = "Load Complete!!";
-constexpr const char* kLoadedTitle = "VORN (OS: 051124,IP: 010923)";
+using test::kLoadComplete;
+using test::kLoadedTitle;
 
 struct Write {
     std::uint16_t address;
@@ -105,23 +106,11 @@ struct Setting {
     std::function<void()> verify{};
 };
 
-class SettingsRoundTrip : public testing::Test {
+class SettingsRoundTrip : public test::ToolOnSim {
   protected:
-    virtual std::vector<std::string> SimArguments() const { return {}; }
-
     void SetUp() override {
-        m_sim = std::make_unique<test::SimProcess>(SimArguments());
-        ASSERT_TRUE(m_sim->Start()) << m_sim->Error();
-        ASSERT_TRUE(m_folder.isValid());
-        AppOptions options;
-        options.deviceFormat = m_sim->DeviceFormat();
-        options.rememberedPortFile = m_folder.filePath(QStringLiteral("init.cfg")).toStdString();
-        m_tool = std::make_unique<AppAssembly>(std::move(options));
-        m_operator = std::make_unique<test::Operator>(m_tool->Windows());
-        ASSERT_TRUE(m_tool->Start());
-        ASSERT_TRUE(RunUntil([&] { return m_operator->BoxCount(kLoadComplete) == 1; }, 15s))
-            << "no \"Load Complete!!\" within 15 s; " << m_operator->Seen() << "\n"
-            << test::LogTail(*m_sim);
+        ASSERT_NO_FATAL_FAILURE(ToolOnSim::SetUp());
+        ASSERT_NO_FATAL_FAILURE(StartAndLoad());
         ASSERT_EQ(Controls().title(), kLoadedTitle);
         ASSERT_TRUE(m_tool->Logic().Connected());
     }
@@ -133,11 +122,6 @@ class SettingsRoundTrip : public testing::Test {
         EXPECT_TRUE(m_tool->Logic().Connected());
         EXPECT_TRUE(m_operator->Surprises().empty()) << m_operator->Seen();
     }
-
-    QtControls& Controls() { return m_tool->MainWindow().controls(); }
-    QWidget* Control(int id) { return Controls().widget(id); }
-    std::string Text(int id) { return Controls().text(id); }
-    std::string Selected(int combo) { return Controls().line(combo, Controls().selected(combo)); }
 
     // The register writes the unit received from frame `from` on, with their frame numbers.
     static std::vector<std::size_t> WritesFrom(const SimLog& log, std::size_t from) {
@@ -259,11 +243,6 @@ class SettingsRoundTrip : public testing::Test {
             ASSERT_NO_FATAL_FAILURE(Run(s));
         }
     }
-
-    std::unique_ptr<test::SimProcess> m_sim;
-    QTemporaryDir m_folder;
-    std::unique_ptr<AppAssembly> m_tool;
-    std::unique_ptr<test::Operator> m_operator;
 };
 
 using namespace param_ids;

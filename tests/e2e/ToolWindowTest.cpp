@@ -14,6 +14,7 @@
 #include "E2eSupport.h"
 #include "Operator.h"
 #include "SimProcess.h"
+#include "ToolOnSim.h"
 #include "app/CVORNDlg.h"
 #include "app/MainWindowIds.h"
 #include "app/qt/AppAssembly.h"
@@ -32,52 +33,10 @@ using test::RunUntil;
 using test::RunUntilLog;
 using test::SimLog;
 
-constexpr const char* kLoadComplete = "Load Complete!!";
-// vorn-sim's default versions 0x241105 and 0x230901, least significant byte first.
-constexpr const char* kLoadedTitle = "VORN (OS: 051124,IP: 010923)";
+using test::kLoadComplete;
+using test::kLoadedTitle;
 
-// The tool as the program puts it together (real window, port, timers and boxes) on the
-// simulated unit, with the operator at the screen. The remembered port lives in a temporary
-// folder; without it the tool opens port 5, which is where the simulator waits.
-class ToolWindow : public testing::Test {
-  protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_sim.Start()) << m_sim.Error();
-        ASSERT_TRUE(m_folder.isValid());
-        AppOptions options;
-        options.deviceFormat = m_sim.DeviceFormat();
-        options.rememberedPortFile = m_folder.filePath(QStringLiteral("init.cfg")).toStdString();
-        m_tool = std::make_unique<AppAssembly>(std::move(options));
-        m_operator = std::make_unique<test::Operator>(m_tool->Windows());
-    }
-
-    QtControls& Controls() { return m_tool->MainWindow().controls(); }
-    QWidget* Control(int id) { return Controls().widget(id); }
-    std::string Text(int id) { return Controls().text(id); }
-    int Width() { return Controls().windowRect().width; }
-    std::string Selected(int combo) { return Controls().line(combo, Controls().selected(combo)); }
-
-    // Starts the tool and waits for the load to end; the operator answers its box.
-    void StartAndLoad() {
-        ASSERT_TRUE(m_tool->Start());
-        ASSERT_TRUE(RunUntil([&] { return m_operator->BoxCount(kLoadComplete) == 1; }, 15s))
-            << "no \"Load Complete!!\" within 15 s; " << m_operator->Seen() << "\n"
-            << test::LogTail(m_sim);
-    }
-
-    // Every byte the unit received so far came paced (see PacingFaults).
-    void ExpectPacedLine() {
-        const SimLog log = m_sim.ReadLog();
-        EXPECT_EQ(test::PacingFaults(log), "") << test::DescribeFrames(log) << test::LogTail(m_sim);
-    }
-
-    std::size_t ReceivedCount() { return m_sim.ReadLog().received.size(); }
-
-    test::SimProcess m_sim;
-    QTemporaryDir m_folder;
-    std::unique_ptr<AppAssembly> m_tool;
-    std::unique_ptr<test::Operator> m_operator;
-};
+class ToolWindow : public test::ToolOnSim {};
 
 TEST_F(ToolWindow, LoadsTheUnitShowsItsVersionsAndConfigurationThenKeepsTheLinkAlive) {
     ASSERT_TRUE(m_tool->Start());
@@ -85,9 +44,9 @@ TEST_F(ToolWindow, LoadsTheUnitShowsItsVersionsAndConfigurationThenKeepsTheLinkA
     EXPECT_EQ(Width(), 222);
     ASSERT_TRUE(RunUntil([&] { return m_operator->BoxCount(kLoadComplete) == 1; }, 15s))
         << "no \"Load Complete!!\" within 15 s; " << m_operator->Seen() << "\n"
-        << test::LogTail(m_sim);
+        << test::LogTail(*m_sim);
     {
-        const SimLog log = m_sim.ReadLog();
+        const SimLog log = m_sim->ReadLog();
         EXPECT_EQ(test::FindConnectFrames(log), 0) << test::DescribeFrames(log);
     }
     EXPECT_EQ(Controls().title(), kLoadedTitle);
@@ -138,7 +97,7 @@ TEST_F(ToolWindow, LoadsTheUnitShowsItsVersionsAndConfigurationThenKeepsTheLinkA
     // without them.
     const std::size_t from = ReceivedCount();
     ASSERT_TRUE(RunUntilLog(
-        m_sim,
+        *m_sim,
         [&](const SimLog& log) {
             std::size_t polls = 0;
             for (std::size_t i = from; i < log.received.size(); ++i) {
@@ -148,7 +107,7 @@ TEST_F(ToolWindow, LoadsTheUnitShowsItsVersionsAndConfigurationThenKeepsTheLinkA
         },
         5s))
         << "fewer than 20 idle polls and position reports within 5 s\n"
-        << test::DescribeFrames(m_sim.ReadLog(), from);
+        << test::DescribeFrames(m_sim->ReadLog(), from);
     EXPECT_TRUE(m_tool->Logic().Connected());
     ExpectPacedLine();
     EXPECT_EQ(m_operator->Boxes(), std::vector<std::string>{kLoadComplete});
@@ -209,11 +168,11 @@ TEST_F(ToolWindow, Cn3RatioUpdatedAtOriginIsWrittenInOrderAndTheButtonFollowsThe
         return at;
     };
     ASSERT_TRUE(RunUntilLog(
-        m_sim, [&](const SimLog& log) { return writesFrom(log).size() >= writes.size(); }, 5s))
+        *m_sim, [&](const SimLog& log) { return writesFrom(log).size() >= writes.size(); }, 5s))
         << "the four register writes did not arrive within 5 s\n"
-        << test::DescribeFrames(m_sim.ReadLog(), from);
+        << test::DescribeFrames(m_sim->ReadLog(), from);
     {
-        const SimLog log = m_sim.ReadLog();
+        const SimLog log = m_sim->ReadLog();
         const std::vector<std::size_t> at = writesFrom(log);
         ASSERT_EQ(at.size(), writes.size()) << test::DescribeFrames(log, from);
         for (std::size_t k = 0; k < writes.size(); ++k) {
@@ -225,7 +184,7 @@ TEST_F(ToolWindow, Cn3RatioUpdatedAtOriginIsWrittenInOrderAndTheButtonFollowsThe
     }
     ASSERT_TRUE(RunUntil([&] { return Text(BtnRatio) == "3 / 8"; }, 3s))
         << "the ratio button shows \"" << Text(BtnRatio) << "\"\n"
-        << test::LogTail(m_sim);
+        << test::LogTail(*m_sim);
     ExpectPacedLine();
     EXPECT_TRUE(m_tool->Logic().Connected());
     EXPECT_TRUE(m_operator->Surprises().empty()) << m_operator->Seen();
@@ -237,7 +196,7 @@ TEST_F(ToolWindow, PulledCableLosesTheLinkWithinASecondAndConnectBringsTheUnitBa
     ASSERT_EQ(Width(), 310);
 
     // Pulled by signal, so the window thread never waits for the simulator.
-    ASSERT_EQ(kill(m_sim.Pid(), SIGUSR1), 0);
+    ASSERT_EQ(kill(m_sim->Pid(), SIGUSR1), 0);
     const auto pulled = std::chrono::steady_clock::now();
     const bool lost = RunUntil(
         [&] {
@@ -249,20 +208,20 @@ TEST_F(ToolWindow, PulledCableLosesTheLinkWithinASecondAndConnectBringsTheUnitBa
         std::chrono::steady_clock::now() - pulled);
     ASSERT_TRUE(lost) << "after " << took.count() << " ms: connected "
                       << m_tool->Logic().Connected() << ", width " << Width() << "\n"
-                      << test::LogTail(m_sim);
+                      << test::LogTail(*m_sim);
     ASSERT_TRUE(RunUntilLog(
-        m_sim, [](const SimLog& log) { return !log.cable.empty() && !log.cable.back().plugged; },
+        *m_sim, [](const SimLog& log) { return !log.cable.empty() && !log.cable.back().plugged; },
         1s))
-        << test::LogTail(m_sim);
+        << test::LogTail(*m_sim);
     ASSERT_TRUE(RunUntil(
         [&] { return Controls().picture(PicLink).find("link_off") != std::string::npos; }, 1s))
         << Controls().picture(PicLink);
 
-    ASSERT_EQ(kill(m_sim.Pid(), SIGUSR1), 0);
+    ASSERT_EQ(kill(m_sim->Pid(), SIGUSR1), 0);
     ASSERT_TRUE(RunUntilLog(
-        m_sim, [](const SimLog& log) { return !log.cable.empty() && log.cable.back().plugged; },
+        *m_sim, [](const SimLog& log) { return !log.cable.empty() && log.cable.back().plugged; },
         5s))
-        << test::LogTail(m_sim);
+        << test::LogTail(*m_sim);
     const std::size_t from = ReceivedCount();
     ASSERT_NO_FATAL_FAILURE(Click(Control(BtnCom)));
     ASSERT_NO_FATAL_FAILURE(Click(Control(BtnConnect)));
@@ -271,8 +230,8 @@ TEST_F(ToolWindow, PulledCableLosesTheLinkWithinASecondAndConnectBringsTheUnitBa
 
     ASSERT_TRUE(RunUntil([&] { return m_operator->BoxCount(kLoadComplete) == 2; }, 15s))
         << "no second \"Load Complete!!\" within 15 s; " << m_operator->Seen() << "\n"
-        << test::LogTail(m_sim);
-    const SimLog log = m_sim.ReadLog();
+        << test::LogTail(*m_sim);
+    const SimLog log = m_sim->ReadLog();
     EXPECT_GE(test::FindConnectFrames(log, from), static_cast<int>(from))
         << test::DescribeFrames(log, from);
     EXPECT_TRUE(m_tool->Logic().Connected());

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Operator.h"
+#include "SimProcess.h"
+#include "app/qt/AppAssembly.h"
+
+class QWidget;
+
+namespace vorn {
+
+class QtControls;
+
+namespace test {
+
+inline constexpr const char* kLoadComplete = "Load Complete!!";
+// vorn-sim's default versions 0x241105 and 0x230901, least significant byte first.
+inline constexpr const char* kLoadedTitle = "VORN (OS: 051124,IP: 010923)";
+
+// The tool as the program puts it together (real window, port, timers and boxes) on the
+// simulated unit, with the operator at the screen. The remembered port lives in a temporary
+// folder; without it the tool opens port 5, which is where the simulator waits. SetUp starts
+// the simulator and builds the tool; the test starts it.
+class ToolOnSim : public testing::Test {
+  protected:
+    // vorn-sim options for the unit under test.
+    virtual std::vector<std::string> SimArguments() const { return {}; }
+
+    void SetUp() override;
+
+    // Starts the tool and waits for the load to end; the operator answers its box.
+    void StartAndLoad();
+    // Every byte the unit received so far came paced (see PacingFaults).
+    void ExpectPacedLine();
+
+    QtControls& Controls();
+    QWidget* Control(int id);
+    std::string Text(int id);
+    int Width();
+    std::string Selected(int combo);
+    std::size_t ReceivedCount();
+
+    std::unique_ptr<SimProcess> m_sim;
+    QTemporaryDir m_folder;
+    std::unique_ptr<AppAssembly> m_tool;
+    std::unique_ptr<Operator> m_operator;
+};
+
+}  // namespace test
+}  // namespace vorn

@@ -11,11 +11,12 @@
 #include <QPixmap>
 #include <QTimer>
 #include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "ModalAnswerer.h"
-#include "SimulatedUnit.h"
+#include "SimProcess.h"
 #include "app/AppOptions.h"
 #include "app/MainWindowIds.h"
 #include "app/qt/AppAssembly.h"
@@ -75,12 +76,13 @@ bool ScreenTour::Fail(const QString& error) {
 
 bool ScreenTour::Run(int unitType, bool everything) {
     const QString set = QStringLiteral("set%1").arg((unitType & 4) != 0 ? 1 : 0);
-    SimulatedUnit unit(m_simPath, unitType);
-    if (!unit.Start()) return Fail(unit.Error());
+    // The remembered port lives in the simulator's temporary folder, so a run leaves nothing.
+    test::SimProcess unit({"--unit-type", std::to_string(unitType)}, m_simPath.toStdString());
+    if (!unit.Start()) return Fail(QString::fromStdString(unit.Error()));
 
     AppOptions options;
-    options.deviceFormat = unit.DeviceFormat().toStdString();
-    options.rememberedPortFile = unit.RememberedPortFile().toStdString();
+    options.deviceFormat = unit.DeviceFormat();
+    options.rememberedPortFile = unit.Folder() + "/init.cfg";
     AppAssembly tool(options);
     ModalAnswerer answerer(tool.Windows());
     if (everything) SaveNextModal(answerer, QStringLiteral("box_load_complete"));

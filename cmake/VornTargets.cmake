@@ -1,21 +1,37 @@
-# A library from the .cpp files of the calling folder, linked to the given libraries.
-function(vorn_library name)
+# Each library sees only its own headers and those of the libraries it links: its include root in
+# the build tree holds links to the headers of its own folder alone (not of its subfolders), so an
+# include of a library it does not link fails to build.
+function(vorn_include_root target folder)
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.h)
+  file(REMOVE_RECURSE ${root})
+  file(MAKE_DIRECTORY ${root}/${folder})
+  foreach(header ${headers})
+    get_filename_component(name ${header} NAME)
+    file(CREATE_LINK ${header} ${root}/${folder}/${name} SYMBOLIC)
+  endforeach()
+  set(vorn_root ${root} PARENT_SCOPE)
+endfunction()
+
+# A library from the .cpp files of the calling folder (its path under src/ is folder), linked to
+# the given libraries: vorn_library(name folder libraries...). Without sources it is header-only.
+function(vorn_library name folder)
+  vorn_include_root(${name} ${folder})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
     add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_include_directories(${name} PUBLIC ${vorn_root})
     target_link_libraries(${name} PUBLIC ${ARGN})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_include_directories(${name} INTERFACE ${vorn_root})
     target_link_libraries(${name} INTERFACE ${ARGN})
   endif()
 endfunction()
 
 # A GoogleTest executable from the .cpp files of the calling folder:
 #   vorn_test(name [RUN_SERIAL] libraries...)
-# RUN_SERIAL for tests that measure the 10 ms byte gaps on a pseudo-terminal: run beside a full
-# parallel build of tests, a starved reader sees two bytes closer than they were written.
+# RUN_SERIAL for tests that run the real binaries in real time, alone.
 function(vorn_test name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "RUN_SERIAL" "" "")
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)

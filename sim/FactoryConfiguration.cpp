@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <numbers>
 
-#include "protocol/Codes.h"
+#include "wire/Codes.h"
 
 namespace vorn::sim {
 

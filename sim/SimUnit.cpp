@@ -5,7 +5,7 @@
 #include <string>
 
 #include "FactoryConfiguration.h"
-#include "protocol/Codes.h"
+#include "wire/Codes.h"
 
 namespace vorn::sim {
 

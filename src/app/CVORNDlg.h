@@ -18,7 +18,7 @@
 #include "platform/IPort.h"
 #include "platform/ITimers.h"
 #include "platform/IWindowLogic.h"
-#include "protocol/Codes.h"
+#include "wire/Codes.h"
 #include "protocol/PollCycle.h"
 
 namespace vorn {

@@ -7,7 +7,7 @@
 #include "config/ChannelModelOps.h"
 #include "config/InterpolationTable.h"
 #include "config/StatusTexts.h"
-#include "protocol/Codes.h"
+#include "wire/Codes.h"
 #include "protocol/RegisterCodec.h"
 
 namespace vorn {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/MainWindowIds.h"
-#include "protocol/Codes.h"
-#include "protocol/LittleEndian.h"
+#include "wire/Codes.h"
+#include "wire/LittleEndian.h"
 
 namespace vorn {
 namespace {

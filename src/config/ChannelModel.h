@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "config/ConnectorRecord.h"
-#include "protocol/Codes.h"
+#include "wire/Codes.h"
 
 namespace vorn {
 

@@ -7,7 +7,7 @@
 
 #include "link/ByteRing.h"
 #include "platform/IPort.h"
-#include "protocol/Codes.h"
+#include "wire/Codes.h"
 
 namespace vorn {
 

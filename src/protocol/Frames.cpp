@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "protocol/LittleEndian.h"
+#include "wire/LittleEndian.h"
 
 namespace vorn {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "protocol/Codes.h"
+#include "wire/Codes.h"
 
 // Payloads of the commands the tool sends and the fields of the responses it accepts. A payload
 // goes out as CdsSerial::QueueCommand(code, payload.data(), payload.size()); the start request,

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "config/ChannelModelOps.h"
-#include "protocol/LittleEndian.h"
+#include "wire/LittleEndian.h"
 
 namespace vorn {
 

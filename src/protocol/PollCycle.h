@@ -5,7 +5,7 @@
 #include <string>
 
 #include "config/ChannelModel.h"
-#include "protocol/Codes.h"
+#include "wire/Codes.h"
 
 namespace vorn {
 

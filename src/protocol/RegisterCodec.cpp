@@ -3,7 +3,7 @@
 #include "config/ChannelModelOps.h"
 #include "config/InterpolationTable.h"
 #include "config/StatusTexts.h"
-#include "protocol/LittleEndian.h"
+#include "wire/LittleEndian.h"
 
 namespace vorn {
 

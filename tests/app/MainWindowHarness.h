@@ -15,7 +15,7 @@
 #include "platform/fake/FakePort.h"
 #include "platform/fake/FakeTimers.h"
 #include "platform/fake/FakeWindowSystem.h"
-#include "protocol/Codes.h"
+#include "wire/Codes.h"
 
 namespace vorn::test {
 

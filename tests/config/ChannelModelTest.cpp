@@ -78,7 +78,7 @@ const ResolutionCase kResolutionCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Resolution, ::testing::ValuesIn(kResolutionCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(StatusTexts, TypeTextByPresentationSignalTypeAndDirection) {
     const struct {

@@ -22,7 +22,7 @@
 #include "config/ParamDlgIds.h"
 #include "platform/qt/QtControls.h"
 #include "platform/qt/QtWindowHost.h"
-#include "protocol/Codes.h"
+#include "wire/Codes.h"
 
 // Every setting command of the channel panel, entered by the operator on the assembled tool and
 // written to vorn-sim: the register writes arrive in order and paced, the unit echoes each one,

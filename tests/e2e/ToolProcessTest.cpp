@@ -9,7 +9,7 @@
 
 #include "E2eSupport.h"
 #include "SimProcess.h"
-#include "protocol/Codes.h"
+#include "wire/Codes.h"
 
 namespace vorn {
 namespace {

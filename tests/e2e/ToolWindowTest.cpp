@@ -21,7 +21,7 @@
 #include "config/ParamDlgIds.h"
 #include "platform/qt/QtControls.h"
 #include "platform/qt/QtWindowHost.h"
-#include "protocol/Codes.h"
+#include "wire/Codes.h"
 
 namespace vorn {
 namespace {

@@ -13,7 +13,7 @@
 #include "link/OpenPort.h"
 #include "link/PortMemory.h"
 #include "platform/qt/QtSerialPort.h"
-#include "protocol/Codes.h"
+#include "wire/Codes.h"
 
 namespace vorn {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "link/DsSerial.h"
 #include "platform/fake/FakePort.h"
-#include "protocol/Codes.h"
+#include "wire/Codes.h"
 
 namespace vorn {
 namespace {

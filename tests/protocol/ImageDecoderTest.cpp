@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "protocol/ImageDecoder.h"
-#include "protocol/LittleEndian.h"
+#include "wire/LittleEndian.h"
 #include "protocol/RegisterCodec.h"
 
 namespace vorn {

@@ -148,7 +148,7 @@ const SequenceCase kSequences[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SettingSequence, ::testing::ValuesIn(kSequences),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(SettingSequence, PulsesPerRevolutionDerivesTheRecordFirst) {
     ChannelModel model;

@@ -6,7 +6,7 @@
 
 #include "FactoryConfiguration.h"
 #include "SimUnit.h"
-#include "protocol/Codes.h"
+#include "wire/Codes.h"
 
 namespace vorn::sim {
 namespace {
@@ -414,7 +414,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 Join({Bytes{0xFF, 0x56, 0x34, 0x12, 0, 0x03, 0x02, 0x01, 0},
                                       Bytes{0xFF, 0x56, 0x34, 0x12, 0, 0x03, 0x02, 0x01, 0},
                                       Bytes{0xFF, 0x56, 0x34, 0x12, 0, 0x03, 0x02, 0x01, 0}})}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(SimUnitTypes, ResolutionUnitsCarryNoPositionOnCn2) {
     RecordingEvents events;

@@ -18,8 +18,8 @@
 #include "platform/IPort.h"
 #include "platform/ITimers.h"
 #include "platform/IWindowLogic.h"
-#include "wire/Codes.h"
 #include "protocol/PollCycle.h"
+#include "wire/Codes.h"
 
 namespace vorn {
 

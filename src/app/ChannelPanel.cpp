@@ -7,8 +7,8 @@
 #include "config/ChannelModelOps.h"
 #include "config/InterpolationTable.h"
 #include "config/StatusTexts.h"
-#include "wire/Codes.h"
 #include "protocol/RegisterCodec.h"
+#include "wire/Codes.h"
 
 namespace vorn {
 namespace {

@@ -3,7 +3,7 @@
 // Control identifiers of the monitor window (template 169, caption "Monitor dialog").
 namespace vorn::monitor_ids {
 
-inline constexpr int BtnClose = 1012;          // "Close Window"
+inline constexpr int BtnClose = 1012;  // "Close Window"
 inline constexpr int TextCn1 = 1013;
 inline constexpr int TextCn2 = 1014;
 inline constexpr int TextCn3 = 1015;

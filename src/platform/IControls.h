@@ -15,7 +15,7 @@ struct Rect {
 // One window and its controls, addressed by the numeric identifiers of the window's template.
 // Texts are UTF-8. A control of the wrong kind ignores what does not apply to it.
 class IControls {
-public:
+  public:
     virtual ~IControls() = default;
 
     virtual void setText(int id, const std::string& text) = 0;

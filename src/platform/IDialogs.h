@@ -12,7 +12,7 @@ enum class BoxAnswer { Ok, Cancel, Yes, No };
 // Message boxes, file dialogs, the desktop's viewer and posted messages. Modal calls keep the
 // window's timers ticking.
 class IDialogs {
-public:
+  public:
     virtual ~IDialogs() = default;
     virtual BoxAnswer messageBox(const std::string& text, BoxButtons buttons) = 0;
     // filter as the tool gives it, e.g. "CompTable (*.dat) | *.dat|"; nullopt when cancelled.

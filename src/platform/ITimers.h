@@ -7,7 +7,7 @@ namespace vorn {
 // Window timers by identifier. Ticks never pile up: one that falls due while the window thread
 // is busy is delivered once, later. Modal boxes and dialogs keep delivering ticks.
 class ITimers {
-public:
+  public:
     virtual ~ITimers() = default;
     // Starting a running timer restarts it with the new period.
     virtual void start(int id, int periodMs) = 0;

@@ -16,7 +16,7 @@ inline constexpr int kIdCancel = 2;
 // calls Attach, then OnInitDialog, and delivers clicks, toggles and selection changes as
 // OnCommand(control id) and key-downs through PreTranslateKeyDown.
 class IWindowLogic {
-public:
+  public:
     virtual ~IWindowLogic() = default;
     virtual void Attach(IControls& controls, ITimers& timers) = 0;
     virtual void OnInitDialog() = 0;
@@ -30,7 +30,7 @@ enum class WindowTemplate { ParameterSetup = 171, Monitor = 169, About = 100 };
 
 // Creates the tool's own windows. Modal runs return the value given to endDialog.
 class IWindowSystem {
-public:
+  public:
     virtual ~IWindowSystem() = default;
     virtual int runModal(IWindowLogic& window, WindowTemplate which) = 0;
     // Builds a modeless window, hidden; it lives as long as the window system.

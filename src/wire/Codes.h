@@ -7,14 +7,14 @@
 namespace vorn {
 
 namespace cmd {
-inline constexpr std::uint8_t ReadTableMemory = 102;     // 'f'
-inline constexpr std::uint8_t RegisterRead = 109;        // 'm'
-inline constexpr std::uint8_t StartRequest = 112;        // 'p'
-inline constexpr std::uint8_t IdlePoll = 113;            // 'q'
-inline constexpr std::uint8_t ReadParameterMemory = 114; // 'r'
-inline constexpr std::uint8_t RegisterWrite = 115;       // 's'
-inline constexpr std::uint8_t StoreConfiguration = 118;  // 'v'
-inline constexpr std::uint8_t BlockWrite = 120;          // 'x'
+inline constexpr std::uint8_t ReadTableMemory = 102;      // 'f'
+inline constexpr std::uint8_t RegisterRead = 109;         // 'm'
+inline constexpr std::uint8_t StartRequest = 112;         // 'p'
+inline constexpr std::uint8_t IdlePoll = 113;             // 'q'
+inline constexpr std::uint8_t ReadParameterMemory = 114;  // 'r'
+inline constexpr std::uint8_t RegisterWrite = 115;        // 's'
+inline constexpr std::uint8_t StoreConfiguration = 118;   // 'v'
+inline constexpr std::uint8_t BlockWrite = 120;           // 'x'
 }  // namespace cmd
 
 namespace rsp {
@@ -37,13 +37,20 @@ inline constexpr std::uint16_t ProgressFinished = 0xFFFF;
 // Payload bytes that follow a response code; 0 for a byte that is no response code.
 constexpr int PayloadLength(std::uint8_t code) {
     switch (code) {
-        case PositionReport: return PositionReportLength;
-        case Unused161: return MemoryBlockLength;
-        case MemoryBlock: return MemoryBlockLength;
-        case ProgressReport: return ProgressReportLength;
-        case RegisterValue: return RegisterValueLength;
-        case Identification: return IdentificationLength;
-        default: return 0;
+        case PositionReport:
+            return PositionReportLength;
+        case Unused161:
+            return MemoryBlockLength;
+        case MemoryBlock:
+            return MemoryBlockLength;
+        case ProgressReport:
+            return ProgressReportLength;
+        case RegisterValue:
+            return RegisterValueLength;
+        case Identification:
+            return IdentificationLength;
+        default:
+            return 0;
     }
 }
 }  // namespace rsp

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "protocol/ImageDecoder.h"
-#include "wire/LittleEndian.h"
 #include "protocol/RegisterCodec.h"
+#include "wire/LittleEndian.h"
 
 namespace vorn {
 namespace {

@@ -18,10 +18,10 @@ class QtWindowSystem;
 // Needs the QApplication and SkinLook::Install done first.
 //
 //   AppAssembly tool(options);
-//   tool.Start();                       // OnInitDialog: opens the remembered port, shows the window
-//   tool.MainWindow().controls().widget(main_ids::BtnCn3);
+//   tool.Start();                       // OnInitDialog: opens the remembered port, shows the
+//   window tool.MainWindow().controls().widget(main_ids::BtnCn3);
 class AppAssembly {
-public:
+  public:
     explicit AppAssembly(AppOptions options);
     ~AppAssembly();
     AppAssembly(const AppAssembly&) = delete;
@@ -37,7 +37,7 @@ public:
     CVORNDlg& Logic() { return *m_logic; }
     QtWindowHost& MainWindow() { return *m_mainWindow; }
 
-private:
+  private:
     // In this order so that the window goes first, then the logic it calls, and the port last.
     std::unique_ptr<QtSerialPort> m_port;
     std::unique_ptr<QtDialogs> m_dialogs;

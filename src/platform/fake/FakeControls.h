@@ -11,7 +11,7 @@ namespace vorn {
 // A window for tests: every control is a record created on first use, so a test reads back
 // exactly what the logic set. Clicks are the test's business (it calls OnCommand itself).
 class FakeControls : public IControls {
-public:
+  public:
     struct Control {
         std::string text;
         bool shown = true;
@@ -76,7 +76,7 @@ public:
     int result() const { return m_result; }
     std::vector<std::string> lines(int id) const { return get(id).lines; }
 
-private:
+  private:
     const Control& get(int id) const;
 
     std::map<int, Control> m_controls;

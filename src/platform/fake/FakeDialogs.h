@@ -13,7 +13,7 @@ namespace vorn {
 // Scripted boxes and file dialogs. Answers are taken in order; a box without a scripted answer
 // gets the first button's answer (OK, OK, Yes). Posted messages wait until pump().
 class FakeDialogs : public IDialogs {
-public:
+  public:
     struct Box {
         std::string text;
         BoxButtons buttons;
@@ -60,7 +60,7 @@ public:
     const std::vector<std::string>& opened() const { return m_opened; }
     std::size_t pending() const { return m_posted.size(); }
 
-private:
+  private:
     std::optional<std::string> nextFile(const std::string& filter) {
         m_filters.push_back(filter);
         if (m_files.empty()) return std::nullopt;

@@ -11,7 +11,7 @@ namespace vorn {
 // Timers that tick only when the test says so. tick(id) delivers a tick of a running timer and
 // returns false (delivering nothing) for one that does not run, so a test notices a wrong rhythm.
 class FakeTimers : public ITimers {
-public:
+  public:
     void start(int id, int periodMs) override {
         m_periods[id] = periodMs;
         m_log.push_back({id, periodMs});
@@ -42,7 +42,7 @@ public:
     };
     const std::vector<Change>& log() const { return m_log; }
 
-private:
+  private:
     std::map<int, int> m_periods;
     std::function<void(int)> m_handler;
     std::vector<Change> m_log;

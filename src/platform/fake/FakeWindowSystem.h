@@ -16,7 +16,7 @@ namespace vorn {
 // and then plays the next script queued for that template (what the operator does in the
 // dialog); without a script the dialog is cancelled. Modeless windows stay reachable by template.
 class FakeWindowSystem : public IWindowSystem {
-public:
+  public:
     struct Window {
         IWindowLogic* logic = nullptr;
         FakeControls controls;
@@ -65,7 +65,7 @@ public:
     };
     const std::vector<ModalRun>& modalRuns() const { return m_modalRuns; }
 
-private:
+  private:
     std::map<WindowTemplate, std::deque<Script>> m_scripts;
     std::map<WindowTemplate, std::unique_ptr<Window>> m_modeless;
     std::vector<ModalRun> m_modalRuns;

@@ -7,17 +7,11 @@
 
 #include "app/MainWindowIds.h"
 #include "wire/Codes.h"
+#include "wire/LeadingNumber.h"
 #include "wire/LittleEndian.h"
 
 namespace vorn {
 namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 std::string VersionText(const char* prefix, int version) {
     std::array<char, 32> text{};
@@ -32,21 +26,13 @@ RawRegisterTool::RawRegisterTool(CdsSerial& serial, ChannelModel& model, IDialog
     : m_serial(serial), m_model(model), m_dialogs(dialogs) {}
 
 std::optional<std::uint32_t> RawRegisterTool::ParseHex(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    NumberRules rules;
+    rules.base = 16;
+    rules.sign = false;
     // The prefix counts only when a digit follows it; "0x" alone reads as the 0 before the x.
-    if (i + 2 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X') &&
-        HexDigit(text[i + 2]) >= 0) {
-        i += 2;
-    }
-    std::uint64_t value = 0;
-    std::size_t digits = 0;
-    for (; i < text.size() && HexDigit(text[i]) >= 0; ++i, ++digits) {
-        value = (value << 4) | static_cast<std::uint64_t>(HexDigit(text[i]));
-        if (value > 0xFFFFFFFFu) return std::nullopt;
-    }
-    if (digits == 0) return std::nullopt;
-    return static_cast<std::uint32_t>(value);
+    rules.hexPrefix = true;
+    rules.blanks = NumberRules::Blanks::SpaceAndTab;
+    return ReadLeadingNumber<std::uint32_t>(text, rules);
 }
 
 void RawRegisterTool::SetPending(std::uint16_t address) {

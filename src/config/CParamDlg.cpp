@@ -1,10 +1,10 @@
 #include "config/CParamDlg.h"
 
-#include <cctype>
 #include <cstdio>
 #include <limits>
 
 #include "config/ParamDlgIds.h"
+#include "wire/LeadingNumber.h"
 
 namespace vorn {
 
@@ -15,26 +15,13 @@ using namespace param_ids;
 constexpr std::int64_t kHighest = 2147483647;
 constexpr std::int64_t kLowest = -2147483647;  // -2^31 itself is refused, as the unit needs
 
-// A typed number is read with a bit to spare beyond 32 bits, so one that does not fit is still
-// seen as too large instead of wrapping into range.
-constexpr std::int64_t kSaturation = std::int64_t{1} << 40;
-
 // A signed decimal from the start of the text, leading blanks skipped; `fallback` when the text
-// does not start with a number. "12abc" reads 12.
+// does not start with a number. "12abc" reads 12. A number beyond 64 bits reads as the largest
+// of its sign, so it is still seen as too large instead of wrapping into range.
 std::int64_t ReadNumber(const std::string& text, std::int64_t fallback) {
-    std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    if (i >= text.size() || !std::isdigit(static_cast<unsigned char>(text[i]))) return fallback;
-    std::int64_t value = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-        if (value < kSaturation) value = value * 10 + (text[i] - '0');
-    }
-    return negative ? -value : value;
+    NumberRules rules;
+    rules.tooLarge = NumberRules::TooLarge::Saturate;
+    return ReadLeadingNumber<std::int64_t>(text, rules).value_or(fallback);
 }
 
 bool InRange(std::int64_t value) {

@@ -1,10 +1,9 @@
 #include "config/ChannelModelOps.h"
 
-#include <cctype>
-#include <charconv>
-#include <system_error>
+#include <optional>
 
 #include "config/InterpolationTable.h"
+#include "wire/LeadingNumber.h"
 
 namespace vorn {
 
@@ -50,37 +49,13 @@ void ApplyConnectorFlags(ChannelModel& model, std::uint32_t word, bool compensat
     }
 }
 
-bool ParseLeadingDecimal(std::string_view text, double& number) {
-    std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    // Only digits or a decimal point may start the number: "inf", "nan" and a second sign are
-    // no pitch or resolution.
-    const auto isDigit = [&](std::size_t at) {
-        return at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]));
-    };
-    if (!isDigit(i) && !(i < text.size() && text[i] == '.' && isDigit(i + 1))) return false;
-    // from_chars ignores the locale, so a decimal point always reads as one.
-    double value = 0.0;
-    const std::from_chars_result read = std::from_chars(text.data() + i, text.data() + text.size(),
-                                                        value, std::chars_format::general);
-    if (read.ec != std::errc{}) return false;
-    number = negative ? -value : value;
-    return true;
-}
-
 void RecomputeResolution(ChannelModel& model, std::string_view fieldText) {
-    double number = 0.0;
-    const bool parsed = ParseLeadingDecimal(fieldText, number);
+    const std::optional<double> number = ReadLeadingNumber<double>(fieldText);
     if (model.resolutionPresentation()) {
-        if (parsed) model.resolution = static_cast<float>(number);
+        if (number) model.resolution = static_cast<float>(*number);
         return;
     }
-    if (parsed) model.scalePitch = static_cast<float>(number);
+    if (number) model.scalePitch = static_cast<float>(*number);
     const int divisor = InterpolationDivisor(model.interpolationCode);
     if (divisor == 0) return;
     model.resolution = static_cast<float>(static_cast<double>(model.scalePitch) * 1000.0 / divisor);

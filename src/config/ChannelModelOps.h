@@ -30,7 +30,4 @@ void ApplyConnectorFlags(ChannelModel& model, std::uint32_t word, bool compensat
 // not start with a number leaves its target unchanged.
 void RecomputeResolution(ChannelModel& model, std::string_view fieldText);
 
-// The leading-number rule of RecomputeResolution: true and the number, or false.
-bool ParseLeadingDecimal(std::string_view text, double& number);
-
 }  // namespace vorn

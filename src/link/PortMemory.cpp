@@ -1,11 +1,12 @@
 #include "link/PortMemory.h"
 
 #include <array>
-#include <charconv>
 #include <fstream>
 #include <random>
 #include <string_view>
 #include <system_error>
+
+#include "wire/LeadingNumber.h"
 
 namespace vorn {
 
@@ -13,7 +14,7 @@ namespace {
 
 // The blanks of a text-mode read: what the C library's isspace calls blank.
 bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return leading_number::IsBlank(c, NumberRules::Blanks::CSpace);
 }
 
 }  // namespace
@@ -35,15 +36,8 @@ int PortMemory::ParseRememberedPort(std::string_view text) {
     const std::size_t wordStart = i;
     while (i < text.size() && !IsBlank(text[i])) ++i;
     if (i == wordStart) return DefaultPort;
-    while (i < text.size() && IsBlank(text[i])) ++i;
-    // from_chars takes a leading minus but not a plus.
-    if (i < text.size() && text[i] == '+') {
-        ++i;
-        if (i < text.size() && text[i] == '-') return DefaultPort;
-    }
-    int port = DefaultPort;
-    const auto parsed = std::from_chars(text.data() + i, text.data() + text.size(), port);
-    return parsed.ec == std::errc() ? port : DefaultPort;
+    // Then an integer, as a formatted read takes it: blanks, a sign, decimal digits.
+    return ReadLeadingNumber<int>(text.substr(i)).value_or(DefaultPort);
 }
 
 std::string PortMemory::RememberedText(int port) {

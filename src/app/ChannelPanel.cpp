@@ -5,6 +5,7 @@
 #include "app/MainWindowIds.h"
 #include "config/CParamDlg.h"
 #include "config/ChannelModelOps.h"
+#include "config/ConnectorByte.h"
 #include "config/InterpolationTable.h"
 #include "config/StatusTexts.h"
 #include "protocol/RegisterCodec.h"
@@ -24,11 +25,7 @@ constexpr std::array<const char*, MinimumEdgeItemCount> kMinimumEdgeItems{
 constexpr std::array<int, 4> kStatePictures{PicStateCn1, PicStateCn2, PicStateCn3, PicStateCn4};
 
 // Where each entry kind opens below the main window's top edge.
-constexpr std::array<int, 7> kEntryOffset{260, 310, 355, 215, 170, 380, 145};
-
-bool IsOutput(int connector) {
-    return connector >= 2 && connector <= 4;
-}
+constexpr std::array<int, EntryKindCount> kEntryOffset{260, 310, 355, 215, 170, 380, 145};
 
 void SetCheck(IControls& controls, int id, const CheckText& check) {
     controls.setText(id, check.text);
@@ -171,29 +168,29 @@ void ChannelPanel::OnSettingButton(int id) {
     switch (id) {
         case BtnType:
             if (!ConnectedAndIdle()) return;
-            OpenEntry(entry_kind::TypeAndDirection,
+            OpenEntry(EntryKind::TypeAndDirection,
                       static_cast<std::int32_t>(m_model.connectorFlags), 0);
             break;
         case BtnRatio:
             if (!ConnectedAndIdle() || !IsOutput(k)) return;
-            OpenEntry(entry_kind::Ratio, record.numerator, record.denominator);
+            OpenEntry(EntryKind::Ratio, record.numerator, record.denominator);
             break;
         case BtnWindow:
             if (!ConnectedAndIdle() || !IsOutput(k)) return;
-            OpenEntry(entry_kind::Window, record.windowMinimum, record.windowMaximum);
+            OpenEntry(EntryKind::Window, record.windowMinimum, record.windowMaximum);
             break;
         case BtnPulse:
             if (!ConnectedAndIdle() || !IsOutput(k)) return;
-            OpenEntry(entry_kind::Pulse, record.pulseWidth, record.pulseDelay);
+            OpenEntry(EntryKind::Pulse, record.pulseWidth, record.pulseDelay);
             break;
         case BtnHome:
             if (!ConnectedAndIdle() || !rotary) return;
-            OpenEntry(entry_kind::HomeMethod, m_model.connector(1).homeMethod,
+            OpenEntry(EntryKind::HomeMethod, m_model.connector(1).homeMethod,
                       m_model.connector(2).homeMethod);
             break;
         case BtnPulsesPerRev:
             if (!ConnectedAndIdle() || !rotary) return;
-            OpenEntry(entry_kind::PulsesPerRevolution, record.pulsesPerRevolution, 0);
+            OpenEntry(EntryKind::PulsesPerRevolution, record.pulsesPerRevolution, 0);
             break;
         case BtnTestParam:
             OpenCompensationEntry();
@@ -208,71 +205,69 @@ void ChannelPanel::OpenCompensationEntry() {
     // hand back a word for no connector.
     const int k = m_model.selectedConnector;
     if (k != 1 && k != 2) return;
-    OpenEntry(entry_kind::Compensation, m_model.connector(1).compensationWord,
+    OpenEntry(EntryKind::Compensation, m_model.connector(1).compensationWord,
               m_model.connector(2).compensationWord);
 }
 
-void ChannelPanel::OpenEntry(int entryKind, std::int32_t left, std::int32_t right) {
+void ChannelPanel::OpenEntry(EntryKind entryKind, std::int32_t left, std::int32_t right) {
     const Rect main = m_controls->windowRect();
     ParamEntry entry;
     entry.connector = m_model.selectedConnector;
-    entry.placement = {main.left + 200,
-                       main.top + kEntryOffset[static_cast<std::size_t>(entryKind)], 400, 200};
+    entry.placement = {main.left + 200, main.top + kEntryOffset[IndexOf(entryKind)], 400, 200};
     entry.entryKind = entryKind;
     entry.leftValue = left;
     entry.rightValue = right;
     entry.divisionOffset = m_model.connector(m_model.selectedConnector).divisionOffset;
     entry.unitType = m_model.unitTypeCode;
     m_pendingEntryKind = entryKind;
-    // The values are applied by WM_USER+1, after the dialog has closed.
-    CParamDlg dialog(entry, m_handBack,
-                     [this] { m_dialogs.post([this] { OnParameterEntered(); }); });
+    // The values are applied by the posted result, after the dialog has closed.
+    CParamDlg dialog(entry, m_result, [this] { m_dialogs.post([this] { OnParameterEntered(); }); });
     m_windows.runModal(dialog, WindowTemplate::ParameterSetup);
 }
 
 void ChannelPanel::OnParameterEntered() {
     const int k = m_model.selectedConnector;
     ConnectorRecord& record = m_model.connector(k);
-    const auto [h0, h1, h2, h3] = m_handBack;
+    const ParamResult& result = m_result;
     switch (m_pendingEntryKind) {
-        case entry_kind::Ratio:
+        case EntryKind::Ratio:
             if (IsOutput(k)) {
-                record.numerator = h0;
-                record.denominator = h1;
-                record.divisionOffset = h2;
+                record.numerator = result.left;
+                record.denominator = result.right;
+                record.divisionOffset = result.divisionOffset;
             }
             break;
-        case entry_kind::Window:
+        case EntryKind::Window:
             if (IsOutput(k)) {
-                record.windowMinimum = h0;
-                record.windowMaximum = h1;
+                record.windowMinimum = result.left;
+                record.windowMaximum = result.right;
             }
             break;
-        case entry_kind::Pulse:
+        case EntryKind::Pulse:
             if (IsOutput(k)) {
-                record.pulseWidth = h0;
-                record.pulseDelay = h1;
+                record.pulseWidth = result.left;
+                record.pulseDelay = result.right;
             }
             break;
-        case entry_kind::TypeAndDirection:
+        case EntryKind::TypeAndDirection:
             // The records follow when the unit echoes 0x8000.
-            m_model.connectorFlags = static_cast<std::uint32_t>(h0);
+            m_model.connectorFlags = static_cast<std::uint32_t>(result.left);
             break;
-        case entry_kind::HomeMethod:
-            m_model.connector(1).homeMethod = h0;
-            m_model.connector(2).homeMethod = h1;
+        case EntryKind::HomeMethod:
+            m_model.connector(1).homeMethod = result.left;
+            m_model.connector(2).homeMethod = result.right;
             break;
-        case entry_kind::Compensation:
-            SetCompensationWord(m_model, 1, h0);
-            SetCompensationWord(m_model, 2, h1);
+        case EntryKind::Compensation:
+            SetCompensationWord(m_model, 1, result.left);
+            SetCompensationWord(m_model, 2, result.right);
             break;
-        case entry_kind::PulsesPerRevolution:
-            if (k == 1 || k == 2) record.pulsesPerRevolution = h0;
+        case EntryKind::PulsesPerRevolution:
+            if (k == 1 || k == 2) record.pulsesPerRevolution = result.left;
             break;
         default:
             return;
     }
-    Queue(SettingWrites(m_model, m_pendingEntryKind, h3));
+    Queue(SettingWrites(m_model, m_pendingEntryKind, result.updateMode));
 }
 
 void ChannelPanel::Queue(const RegisterWrites& writes) {
@@ -286,13 +281,9 @@ void ChannelPanel::OnCompensationCheck() {
     const int k = m_model.selectedConnector;
     if (!ConnectedAndIdle() || (k != 1 && k != 2)) return;
     ConnectorRecord& record = m_model.connector(k);
-    const std::uint32_t bit = k == 1 ? (1u << 5) : (1u << 13);
     record.compensationOn = !record.compensationOn;
-    if (record.compensationOn) {
-        m_model.connectorFlags |= bit;
-    } else {
-        m_model.connectorFlags &= ~bit;
-    }
+    m_model.connectorFlags = connector_byte::Set(
+        m_model.connectorFlags, k, connector_byte::CompensationOn, record.compensationOn);
     m_controls->setText(CheckCompensation, CompensationCheckText(record).text);
     Queue(ConnectorFlagsWrites(m_model));
     if (record.compensationOn) OpenCompensationEntry();
@@ -303,13 +294,9 @@ void ChannelPanel::OnWindowRangeCheck() {
     const int k = m_model.selectedConnector;
     if (IsOutput(k)) {
         ConnectorRecord& record = m_model.connector(k);
-        const std::uint32_t bit = 1u << (4 + 8 * (k - 1));
         record.windowRangeOn = !record.windowRangeOn;
-        if (record.windowRangeOn) {
-            m_model.connectorFlags |= bit;
-        } else {
-            m_model.connectorFlags &= ~bit;
-        }
+        m_model.connectorFlags = connector_byte::Set(
+            m_model.connectorFlags, k, connector_byte::WindowRangeOn, record.windowRangeOn);
         m_controls->setText(CheckWindowRange, WindowRangeCheckText(record).text);
     }
     // Written whatever connector is selected, CN1 included.
@@ -336,9 +323,7 @@ void ChannelPanel::ApplyRegisterValue(const RegisterValue& response) {
     if (refresh.ratioText && selected) m_controls->setText(BtnRatio, RatioText(record));
     if (refresh.windowText && selected) m_controls->setText(BtnWindow, WindowText(record));
     if (refresh.pulseText && selected) m_controls->setText(BtnPulse, PulseText(record));
-    if (refresh.unitIdentity) {
-        ShowUnitIdentity(refresh.interpolationItem, refresh.minimumEdgeItem, refresh.unitTypeCode);
-    }
+    if (refresh.unitIdentity) ShowUnitIdentity(refresh.interpolationItem, refresh.minimumEdgeItem);
 }
 
 void ChannelPanel::ShowTypeAndStates() {
@@ -351,10 +336,10 @@ void ChannelPanel::ShowTypeAndStates() {
     }
 }
 
-void ChannelPanel::ShowUnitIdentity(int interpolationItem, int minimumEdgeItem, int unitTypeCode) {
+void ChannelPanel::ShowUnitIdentity(int interpolationItem, int minimumEdgeItem) {
     if (interpolationItem >= 0) m_controls->setSelected(ComboInterpolation, interpolationItem);
     m_controls->setSelected(ComboMinEdge, minimumEdgeItem);
-    const bool resolution = (unitTypeCode & 4) != 0;
+    const bool resolution = m_model.resolutionPresentation();
     // The badge comes from the set still loaded; the new set follows.
     m_controls->setPicture(PicUnitBadge,
                            m_appearance.Picture(resolution ? "badge_resolution" : "badge_scale"));

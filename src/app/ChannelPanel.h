@@ -6,7 +6,9 @@
 #include "app/Appearance.h"
 #include "app/PanelLayout.h"
 #include "app/TransferState.h"
+#include "config/CParamDlg.h"
 #include "config/ChannelModel.h"
+#include "config/EntryKind.h"
 #include "link/DsSerial.h"
 #include "platform/IControls.h"
 #include "platform/IDialogs.h"
@@ -18,7 +20,7 @@
 namespace vorn {
 
 // The channel panel of the main window: connector selection, the status texts on the setting
-// buttons, the Parameter Setup entries and their WM_USER+1, the two check boxes, the unit
+// buttons, the Parameter Setup entries and their posted results, the two check boxes, the unit
 // configuration combos and "Set Config.", and what register value responses redraw. Every
 // setting change stores the values in the model first, then queues the codec's register writes
 // and mirrors each in the parameter block.
@@ -39,21 +41,21 @@ class ChannelPanel {
     void Refresh();
     // After the raw-read check: model update by the codec, then the redraw it asks for.
     void ApplyRegisterValue(const RegisterValue& response);
-    // WM_USER+1: the hand-back area by the pending entry kind.
+    // The posted result of the Parameter Setup dialog: the result area by the pending entry kind.
     void OnParameterEntered();
 
   private:
     void Select(int connector);
     void ShowFull();
     void OnSettingButton(int id);
-    void OpenEntry(int kind, std::int32_t left, std::int32_t right);
+    void OpenEntry(EntryKind kind, std::int32_t left, std::int32_t right);
     void OpenCompensationEntry();
     void OnCompensationCheck();
     void OnWindowRangeCheck();
     void OnSetConfig();
     void Queue(const RegisterWrites& writes);
     void ShowTypeAndStates();
-    void ShowUnitIdentity(int interpolationItem, int minimumEdgeItem, int unitTypeCode);
+    void ShowUnitIdentity(int interpolationItem, int minimumEdgeItem);
     bool ConnectedAndIdle() const;
 
     const bool& m_initialised;
@@ -67,9 +69,9 @@ class ChannelPanel {
     PanelLayout& m_panels;
     IControls* m_controls = nullptr;
 
-    int m_pendingEntryKind = 0;
-    // Left value, right value, division offset, update mode, filled by the dialog.
-    std::array<std::int32_t, 4> m_handBack{};
+    EntryKind m_pendingEntryKind = EntryKind::Ratio;
+    // The dialog's result area.
+    ParamResult m_result;
 };
 
 }  // namespace vorn

@@ -1,8 +1,12 @@
 #include "config/CParamDlg.h"
 
+#include <array>
 #include <cstdio>
 #include <limits>
 
+#include "config/ChannelModel.h"
+#include "config/CompensationWord.h"
+#include "config/ConnectorByte.h"
 #include "config/ParamDlgIds.h"
 #include "wire/LeadingNumber.h"
 
@@ -40,28 +44,21 @@ std::string Hex(std::int64_t value) {
     return text;
 }
 
-// Combo 1042 item <-> signal type bits 2-3 of a connector byte.
+// The signal type each item of combo 1042 stands for; type 2 has no item.
+constexpr std::array<int, 3> kSignalTypeOfItem{0, 1, 3};
+
 int SignalTypeItem(std::uint32_t connectorByte) {
-    switch ((connectorByte >> 2) & 3) {
-        case 0:
-            return 0;
-        case 1:
-            return 1;
-        case 3:
-            return 2;
-        default:
-            return -1;
+    const int type = connector_byte::SignalTypeOf(connectorByte);
+    for (std::size_t item = 0; item < kSignalTypeOfItem.size(); ++item) {
+        if (kSignalTypeOfItem[item] == type) return static_cast<int>(item);
     }
+    return -1;
 }
-std::uint32_t SignalTypeBits(int item) {
-    switch (item) {
-        case 1:
-            return 0x4;
-        case 2:
-            return 0xC;
-        default:
-            return 0;
-    }
+
+// No selection adds no signal type bits.
+std::uint32_t SignalTypeBitsOfItem(int item) {
+    if (item < 0 || item >= static_cast<int>(kSignalTypeOfItem.size())) return 0;
+    return connector_byte::SignalTypeBits(kSignalTypeOfItem[static_cast<std::size_t>(item)]);
 }
 
 // Direction box items: "Reverse" for bit 1 clear, "Do not Reverse" for bit 1 set.
@@ -72,7 +69,7 @@ struct KindTexts {
     const char* right;
     const char* separator;
 };
-constexpr KindTexts kKindTexts[] = {
+constexpr std::array<KindTexts, EntryKindCount> kKindTexts{{
     {"CN%d Numerator", "CN%d Denominator", "/"},
     {"CN%d Window Min.", "CN%d Window Max.", "~"},
     {"CN%d Pulse Width.", "CN%d Pulse Delay", ","},
@@ -80,18 +77,17 @@ constexpr KindTexts kKindTexts[] = {
     {"CN%d Ext. Home Method", " ", ","},
     {"CN%d Comp. Interpolation", "CN%d Comp. Frequency", ","},
     {"CN%d Pulse per revolution", "", ","},
-};
+}};
 
 }  // namespace
 
-CParamDlg::CParamDlg(const ParamEntry& entry, std::span<std::int32_t, 4> handBack,
-                     std::function<void()> postResult)
+CParamDlg::CParamDlg(const ParamEntry& entry, ParamResult& result, std::function<void()> postResult)
     : m_connector(entry.connector),
       m_placement(entry.placement),
       m_entryKind(entry.entryKind),
       m_leftValue(entry.leftValue),
       m_rightValue(entry.rightValue),
-      m_handBack(handBack),
+      m_result(result),
       m_unitType(entry.unitType),
       m_divisionOffset(entry.divisionOffset),
       m_postResult(std::move(postResult)) {}
@@ -104,7 +100,7 @@ void CParamDlg::OnInitDialog() {
     m_controls->setWindowRect(m_placement);
     m_controls->showWindow(true);
     SetUp();
-    if (m_entryKind < 0 || m_entryKind >= entry_kind::Count) return;
+    if (!IsEntryKind(m_entryKind)) return;
     m_controls->setSelected(ComboUpdateMode, 0);
 }
 
@@ -128,7 +124,7 @@ bool CParamDlg::PreTranslateKeyDown(Key key) {
         SetParameter();
         return true;
     }
-    if (key == Key::Control && m_entryKind == entry_kind::PulsesPerRevolution) ShowLeftInHex();
+    if (key == Key::Control && m_entryKind == EntryKind::PulsesPerRevolution) ShowLeftInHex();
     return false;
 }
 
@@ -146,45 +142,48 @@ void CParamDlg::SetUp() {
     Show({LabelDivisionOffset, EditDivisionOffset, ComboUpdateMode, ComboCompInterp, ComboFrequency,
           LabelDistance, ComboDistance},
          false);
-    if (m_entryKind < 0 || m_entryKind >= entry_kind::Count) {
+    if (!IsEntryKind(m_entryKind)) {
         m_controls->endDialog(ResultCancel);
         return;
     }
-    const KindTexts& texts = kKindTexts[m_entryKind];
+    const KindTexts& texts = kKindTexts[IndexOf(m_entryKind)];
     m_leftLabel = Label(texts.left);
     m_rightLabel =
-        m_entryKind == entry_kind::PulsesPerRevolution ? Hex(m_leftValue) : Label(texts.right);
+        m_entryKind == EntryKind::PulsesPerRevolution ? Hex(m_leftValue) : Label(texts.right);
     m_controls->setText(LabelLeft, m_leftLabel);
     m_controls->setText(LabelRight, m_rightLabel);
     m_controls->setText(LabelSeparator, texts.separator);
 
     switch (m_entryKind) {
-        case entry_kind::Ratio:
+        case EntryKind::Ratio:
             Show({LabelDivisionOffset, EditDivisionOffset, ComboUpdateMode}, true);
             m_controls->setText(EditDivisionOffset, std::to_string(m_divisionOffset));
             [[fallthrough]];
-        case entry_kind::Window:
-        case entry_kind::Pulse:
+        case EntryKind::Window:
+        case EntryKind::Pulse:
             Show({ComboSignalType, ComboDirection, ComboHomeMethod}, false);
             Show({EditLeft, EditRight}, true);
             m_controls->setText(EditLeft, std::to_string(m_leftValue));
             m_controls->setText(EditRight, std::to_string(m_rightValue));
             break;
-        case entry_kind::TypeAndDirection: {
+        case EntryKind::TypeAndDirection: {
             Show({ComboSignalType, ComboDirection}, true);
             Show({EditLeft, EditRight, ComboHomeMethod}, false);
-            const int shift = (m_connector >= 1 && m_connector <= 4) ? 8 * (m_connector - 1) : 0;
-            const std::uint32_t byte = (static_cast<std::uint32_t>(m_leftValue) >> shift) & 0xFF;
+            // A connector number outside 1..4 reads CN1's byte.
+            const int connector = (m_connector >= 1 && m_connector <= 4) ? m_connector : 1;
+            const std::uint32_t byte =
+                connector_byte::Of(static_cast<std::uint32_t>(m_leftValue), connector);
             m_rightValue = static_cast<std::int32_t>(byte);
             // The analog inputs of the scale pitch presentation have no TTL signal type.
-            if ((m_connector == 1 || m_connector == 2) && (m_unitType & 4) == 0) {
+            if ((m_connector == 1 || m_connector == 2) && !IsResolutionPresentation(m_unitType)) {
                 m_controls->setEnabled(ComboSignalType, false);
             }
             m_controls->setSelected(ComboSignalType, SignalTypeItem(byte));
-            m_controls->setSelected(ComboDirection, (byte & 0x2) != 0 ? kDirectionBitSetItem : 0);
+            m_controls->setSelected(
+                ComboDirection, (byte & connector_byte::Reverse) != 0 ? kDirectionBitSetItem : 0);
             break;
         }
-        case entry_kind::HomeMethod: {
+        case EntryKind::HomeMethod: {
             Show({ComboHomeMethod}, true);
             Show({ComboSignalType, ComboDirection, EditLeft, EditRight}, false);
             int item = -1;
@@ -193,17 +192,18 @@ void CParamDlg::SetUp() {
             m_controls->setSelected(ComboHomeMethod, (item >= 0 && item <= 3) ? item : -1);
             break;
         }
-        case entry_kind::Compensation: {
+        case EntryKind::Compensation: {
             Show({ComboHomeMethod, ComboSignalType, ComboDirection, EditLeft, EditRight}, false);
             Show({ComboCompInterp, ComboFrequency, LabelDistance, ComboDistance}, true);
             if (m_connector != 1 && m_connector != 2) break;
             const std::int32_t word = m_connector == 1 ? m_leftValue : m_rightValue;
-            m_controls->setSelected(ComboFrequency, word & 7);
-            m_controls->setSelected(ComboCompInterp, (word & 0x18) / 8);
-            m_controls->setSelected(ComboDistance, (word & 0x60) / 32);
+            using namespace compensation_word;
+            m_controls->setSelected(ComboFrequency, FrequencyCode(word));
+            m_controls->setSelected(ComboCompInterp, InterpolationCode(word));
+            m_controls->setSelected(ComboDistance, DistanceCode(word));
             break;
         }
-        case entry_kind::PulsesPerRevolution:
+        case EntryKind::PulsesPerRevolution:
             Show({ComboSignalType, ComboDirection, EditRight, ComboHomeMethod}, false);
             Show({EditLeft}, true);
             m_controls->setText(EditLeft, std::to_string(m_leftValue));
@@ -223,47 +223,50 @@ void CParamDlg::SetParameter() {
     int updateMode = 0;
 
     switch (m_entryKind) {
-        case entry_kind::Ratio:
+        case EntryKind::Ratio:
             left = ReadNumber(m_controls->text(EditLeft), left);
             right = ReadNumber(m_controls->text(EditRight), right);
             offset = ReadNumber(m_controls->text(EditDivisionOffset), offset);
             updateMode = m_controls->selected(ComboUpdateMode);
             break;
-        case entry_kind::Window:
-        case entry_kind::Pulse:
+        case EntryKind::Window:
+        case EntryKind::Pulse:
             left = ReadNumber(m_controls->text(EditLeft), left);
             right = ReadNumber(m_controls->text(EditRight), right);
             break;
-        case entry_kind::TypeAndDirection: {
+        case EntryKind::TypeAndDirection: {
             if (m_connector < 1 || m_connector > 4) break;
-            std::uint32_t byte = static_cast<std::uint32_t>(m_rightValue) & 1;
-            if (!(m_connector == 1 && (m_unitType & 4) == 0)) {
-                byte |= SignalTypeBits(m_controls->selected(ComboSignalType));
+            std::uint32_t byte = static_cast<std::uint32_t>(m_rightValue) & connector_byte::OnFlag;
+            if (!(m_connector == 1 && !IsResolutionPresentation(m_unitType))) {
+                byte |= SignalTypeBitsOfItem(m_controls->selected(ComboSignalType));
             }
-            if (m_controls->selected(ComboDirection) == kDirectionBitSetItem) byte |= 0x2;
-            const int shift = 8 * (m_connector - 1);
-            std::uint32_t word = static_cast<std::uint32_t>(m_leftValue);
-            word = (word & ~(std::uint32_t{0xE} << shift)) | (byte << shift);
+            if (m_controls->selected(ComboDirection) == kDirectionBitSetItem) {
+                byte |= connector_byte::Reverse;
+            }
+            const std::uint32_t word =
+                connector_byte::Replace(static_cast<std::uint32_t>(m_leftValue), m_connector,
+                                        connector_byte::TypeAndDirection, byte);
             left = static_cast<std::int32_t>(word);
             right = static_cast<std::int32_t>(byte);
             break;
         }
-        case entry_kind::HomeMethod: {
+        case EntryKind::HomeMethod: {
             // No selection is -1, which the mask turns into 15.
             const int method = m_controls->selected(ComboHomeMethod) & 0xF;
             if (m_connector == 1) left = method;
             if (m_connector == 2) right = method;
             break;
         }
-        case entry_kind::Compensation: {
-            const int word = (m_controls->selected(ComboFrequency) & 7) |
-                             ((m_controls->selected(ComboCompInterp) & 3) << 3) |
-                             ((m_controls->selected(ComboDistance) & 3) << 5);
+        case EntryKind::Compensation: {
+            // A box without a selection (-1) fills every bit of its field.
+            const int word = compensation_word::Compose(m_controls->selected(ComboFrequency),
+                                                        m_controls->selected(ComboCompInterp),
+                                                        m_controls->selected(ComboDistance));
             if (m_connector == 1) left = word;
             if (m_connector == 2) right = word;
             break;
         }
-        case entry_kind::PulsesPerRevolution:
+        case EntryKind::PulsesPerRevolution:
             left = ReadNumber(m_controls->text(EditLeft), left);
             break;
         default:
@@ -274,21 +277,21 @@ void CParamDlg::SetParameter() {
         m_controls->setText(Message, "Left value Range over!");
         return;
     }
-    if (m_entryKind != entry_kind::PulsesPerRevolution && !InRange(right)) {
+    if (m_entryKind != EntryKind::PulsesPerRevolution && !InRange(right)) {
         m_controls->setText(Message, "Right value Range over!");
         return;
     }
     // The offset has no range of its own, but one beyond 32 bits cannot be sent as typed.
-    if (m_entryKind == entry_kind::Ratio && !Fits32(offset)) {
+    if (m_entryKind == EntryKind::Ratio && !Fits32(offset)) {
         m_controls->setText(Message, "Division offset Range over!");
         return;
     }
 
-    m_handBack[0] = static_cast<std::int32_t>(left);
-    m_handBack[1] = static_cast<std::int32_t>(right);
-    if (m_entryKind == entry_kind::Ratio) {
-        m_handBack[2] = static_cast<std::int32_t>(offset);
-        m_handBack[3] = updateMode;
+    m_result.left = static_cast<std::int32_t>(left);
+    m_result.right = static_cast<std::int32_t>(right);
+    if (m_entryKind == EntryKind::Ratio) {
+        m_result.divisionOffset = static_cast<std::int32_t>(offset);
+        m_result.updateMode = updateMode;
     }
     if (m_postResult) m_postResult();
     m_controls->endDialog(ResultOk);

@@ -8,6 +8,16 @@
 
 namespace vorn {
 
+// CN2..CN4: the outputs with a ratio, a window range and a pulse shape.
+constexpr bool IsOutput(int connector) {
+    return connector >= 2 && connector <= 4;
+}
+
+// Bit 2 of the unit type code: the resolution presentation instead of the scale pitch one.
+constexpr bool IsResolutionPresentation(int unitTypeCode) {
+    return (unitTypeCode & 4) != 0;
+}
+
 // Compensation values derived from a connector's compensation word; the cleared word gives
 // factor 1 and distance 8192, which is what a connector shows before the unit reports a word.
 struct CompensationDerived {
@@ -40,7 +50,7 @@ struct ChannelModel {
     const ConnectorRecord& connector(int k) const {
         return connectors[static_cast<std::size_t>(k - 1)];
     }
-    bool resolutionPresentation() const { return (unitTypeCode & 4) != 0; }
+    bool resolutionPresentation() const { return IsResolutionPresentation(unitTypeCode); }
     bool tablesAvailable() const { return (unitTypeCode & 1) != 0; }
     bool operator==(const ChannelModel&) const = default;
 };

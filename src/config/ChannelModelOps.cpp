@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "config/CompensationWord.h"
+#include "config/ConnectorByte.h"
 #include "config/InterpolationTable.h"
 #include "wire/LeadingNumber.h"
 
@@ -25,8 +27,8 @@ void ClearModel(ChannelModel& model) {
 CompensationDerived DeriveCompensation(int compensationWord) {
     static constexpr int kDistance[4] = {0x2000, 0x4000, 0x8000, 0x20000};
     CompensationDerived derived;
-    derived.interpolationFactor = 1 << ((compensationWord >> 3) & 3);
-    derived.distance = kDistance[(compensationWord >> 5) & 3];
+    derived.interpolationFactor = 1 << compensation_word::InterpolationCode(compensationWord);
+    derived.distance = kDistance[compensation_word::DistanceCode(compensationWord)];
     return derived;
 }
 
@@ -39,13 +41,14 @@ void SetCompensationWord(ChannelModel& model, int connector, int compensationWor
 void ApplyConnectorFlags(ChannelModel& model, std::uint32_t word, bool compensationOfAll) {
     model.connectorFlags = word;
     for (int k = 1; k <= 4; ++k) {
-        const std::uint32_t byte = (word >> (8 * (k - 1))) & 0xFF;
+        using namespace connector_byte;
+        const std::uint32_t byte = Of(word, k);
         ConnectorRecord& record = model.connector(k);
-        record.onFlag = static_cast<int>(byte & 1);
-        record.reverse = (byte & 0x2) != 0;
-        record.signalType = static_cast<int>((byte >> 2) & 3);
-        if (k >= 2) record.windowRangeOn = (byte & 0x10) != 0;
-        if (k <= 2 || compensationOfAll) record.compensationOn = (byte & 0x20) != 0;
+        record.onFlag = static_cast<int>(byte & OnFlag);
+        record.reverse = (byte & Reverse) != 0;
+        record.signalType = SignalTypeOf(byte);
+        if (IsOutput(k)) record.windowRangeOn = (byte & WindowRangeOn) != 0;
+        if (k <= 2 || compensationOfAll) record.compensationOn = (byte & CompensationOn) != 0;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "config/ChannelModelOps.h"
+#include "protocol/RegisterCodec.h"
 #include "wire/LittleEndian.h"
 
 namespace vorn {
@@ -17,70 +18,42 @@ std::int32_t Value(Block block, int offset) {
         le::Read32(std::span<const std::uint8_t, 4>(block.data() + offset, 4)));
 }
 
-void DecodeRotary(ConnectorRecord& record, Block block, int base) {
-    record.pulsesPerRevolution = Value(block, base);
-    record.negativePulsesPerRevolution = Value(block, base + 4);
-    record.pulsesPerRevolutionMinusOne = Value(block, base + 8);
-    record.halfPulsesPerRevolution = Value(block, base + 12);
+// A register's place in the image.
+constexpr int Offset(std::uint16_t address) {
+    return address - addr::ParameterBase;
 }
 
 // One register of the image, by its offset; offsets nothing reads are passed over.
 void DecodeOffset(ChannelModel& model, Block block, int n) {
     const auto b = [&](int at) { return static_cast<int>(block[static_cast<std::size_t>(at)]); };
     switch (n) {
-        case 0:
-            ApplyConnectorFlags(model, static_cast<std::uint32_t>(Value(block, 0)), true);
+        case Offset(addr::ConnectorFlags):
+            ApplyConnectorFlags(model, static_cast<std::uint32_t>(Value(block, n)), true);
             return;
-        case 4:
-            model.interpolationCode = b(4) & 7;
-            model.minimumEdgeCode = b(4) & 0x38;
+        case Offset(addr::UnitConfiguration):
+            model.interpolationCode = b(n) & 7;
+            model.minimumEdgeCode = b(n) & 0x38;
             return;
-        case 8:
-            model.osVersion = Value(block, 8);
+        case Offset(addr::OsVersion):
+            model.osVersion = Value(block, n);
             return;
-        case 12:
-            SetCompensationWord(model, 1, b(12) | (b(13) << 8));
-            SetCompensationWord(model, 2, b(14) | (b(15) << 8));
+        case Offset(addr::CompensationWords):
+            SetCompensationWord(model, 1, b(n) | (b(n + 1) << 8));
+            SetCompensationWord(model, 2, b(n + 2) | (b(n + 3) << 8));
             return;
-        case 16:
-            model.connector(1).homeMethod = b(16) & 0xF;
-            model.connector(2).homeMethod = b(17) & 0xF;
+        case Offset(addr::HomeMethods):
+            model.connector(1).homeMethod = b(n) & 0xF;
+            model.connector(2).homeMethod = b(n + 1) & 0xF;
             return;
         default:
             break;
     }
+    const auto value = static_cast<std::uint32_t>(Value(block, n));
     for (int k = 1; k <= 2; ++k) {
-        if (n == addr::RotaryBase(k) - addr::ParameterBase) {
-            DecodeRotary(model.connector(k), block, n);
-            return;
-        }
+        if (StoreRotaryRegister(model.connector(k), n - Offset(addr::RotaryBase(k)), value)) return;
     }
     for (int k = 2; k <= 4; ++k) {
-        const int base = addr::GroupBase(k) - addr::ParameterBase;
-        ConnectorRecord& record = model.connector(k);
-        switch (n - base) {
-            case 0:
-                record.denominator = Value(block, n);
-                return;
-            case 4:
-                record.numerator = Value(block, n);
-                return;
-            case 8:
-                record.windowMinimum = Value(block, n);
-                return;
-            case 12:
-                record.windowMaximum = Value(block, n);
-                return;
-            case 16:
-                record.divisionOffset = Value(block, n);
-                return;
-            case 20:
-                record.pulseWidth = b(n) | (b(n + 1) << 8) | (b(n + 2) << 16);
-                record.pulseDelay = b(n + 3);
-                return;
-            default:
-                break;
-        }
+        if (StoreOutputRegister(model.connector(k), n - Offset(addr::GroupBase(k)), value)) return;
     }
 }
 

@@ -13,39 +13,8 @@ std::uint32_t Bits(std::int32_t value) {
     return static_cast<std::uint32_t>(value);
 }
 
-bool IsOutput(int connector) {
-    return connector >= 2 && connector <= 4;
-}
-
-// Offsets of the output group registers from the group base.
-constexpr int kDenominator = 0;
-constexpr int kNumerator = 4;
-constexpr int kWindowMinimum = 8;
-constexpr int kWindowMaximum = 12;
-constexpr int kDivisionOffset = 16;
-constexpr int kPulseShape = 20;
-
 std::uint16_t At(std::uint16_t base, int offset) {
     return static_cast<std::uint16_t>(base + offset);
-}
-
-void SetRotaryField(ConnectorRecord& record, int offset, std::int32_t value) {
-    switch (offset) {
-        case 0:
-            record.pulsesPerRevolution = value;
-            break;
-        case 4:
-            record.negativePulsesPerRevolution = value;
-            break;
-        case 8:
-            record.pulsesPerRevolutionMinusOne = value;
-            break;
-        case 12:
-            record.halfPulsesPerRevolution = value;
-            break;
-        default:
-            break;
-    }
 }
 
 void ApplyUnitIdentity(ChannelModel& model, std::uint32_t v, RegisterRefresh& refresh) {
@@ -62,45 +31,18 @@ void ApplyUnitIdentity(ChannelModel& model, std::uint32_t v, RegisterRefresh& re
     refresh.unitIdentity = true;
     refresh.interpolationItem = InterpolationItemForCode(model.interpolationCode);
     refresh.minimumEdgeItem = MinimumEdgeItemForCode(model.minimumEdgeCode);
-    refresh.unitTypeCode = model.unitTypeCode;
 }
 
 // Bank 0x80 output groups of CN2..CN4.
 bool ApplyOutputGroup(ChannelModel& model, int lo, std::uint32_t v, RegisterRefresh& refresh) {
+    using namespace output_register;
     for (int k = 2; k <= 4; ++k) {
         const int offset = lo - (addr::GroupBase(k) & 0xFF);
-        if (offset < 0 || offset > kPulseShape || offset % 4 != 0) continue;
-        ConnectorRecord& record = model.connector(k);
-        const auto value = static_cast<std::int32_t>(v);
+        if (!StoreOutputRegister(model.connector(k), offset, v)) continue;
         refresh.connector = k;
-        switch (offset) {
-            case kDenominator:
-                record.denominator = value;
-                refresh.ratioText = true;
-                break;
-            case kNumerator:
-                record.numerator = value;
-                refresh.ratioText = true;
-                break;
-            case kWindowMinimum:
-                record.windowMinimum = value;
-                refresh.windowText = true;
-                break;
-            case kWindowMaximum:
-                record.windowMaximum = value;
-                refresh.windowText = true;
-                break;
-            case kDivisionOffset:
-                record.divisionOffset = value;
-                break;
-            case kPulseShape:
-                record.pulseWidth = static_cast<int>(v & 0xFFFFFF);
-                record.pulseDelay = static_cast<int>(v >> 24);
-                refresh.pulseText = true;
-                break;
-            default:
-                break;
-        }
+        refresh.ratioText = offset == Denominator || offset == Numerator;
+        refresh.windowText = offset == WindowMinimum || offset == WindowMaximum;
+        refresh.pulseText = offset == PulseShape;
         return true;
     }
     return false;
@@ -108,15 +50,64 @@ bool ApplyOutputGroup(ChannelModel& model, int lo, std::uint32_t v, RegisterRefr
 
 }  // namespace
 
+bool StoreOutputRegister(ConnectorRecord& record, int offset, std::uint32_t value) {
+    using namespace output_register;
+    const auto v = static_cast<std::int32_t>(value);
+    switch (offset) {
+        case Denominator:
+            record.denominator = v;
+            return true;
+        case Numerator:
+            record.numerator = v;
+            return true;
+        case WindowMinimum:
+            record.windowMinimum = v;
+            return true;
+        case WindowMaximum:
+            record.windowMaximum = v;
+            return true;
+        case DivisionOffset:
+            record.divisionOffset = v;
+            return true;
+        case PulseShape:
+            record.pulseWidth = static_cast<int>(value & 0xFFFFFF);
+            record.pulseDelay = static_cast<int>(value >> 24);
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool StoreRotaryRegister(ConnectorRecord& record, int offset, std::uint32_t value) {
+    using namespace rotary_register;
+    const auto v = static_cast<std::int32_t>(value);
+    switch (offset) {
+        case PulsesPerRevolution:
+            record.pulsesPerRevolution = v;
+            return true;
+        case Negative:
+            record.negativePulsesPerRevolution = v;
+            return true;
+        case MinusOne:
+            record.pulsesPerRevolutionMinusOne = v;
+            return true;
+        case Half:
+            record.halfPulsesPerRevolution = v;
+            return true;
+        default:
+            return false;
+    }
+}
+
 RegisterWrites RatioWrites(const ChannelModel& model, int updateMode) {
     RegisterWrites writes;
     const int k = model.selectedConnector;
     if (!IsOutput(k)) return writes;
     const ConnectorRecord& record = model.connector(k);
     const std::uint16_t base = addr::GroupBase(k);
-    writes.add(At(base, kNumerator), Bits(record.numerator));
-    writes.add(At(base, kDenominator), Bits(record.denominator));
-    writes.add(At(base, kDivisionOffset), Bits(record.divisionOffset));
+    writes.add(At(base, output_register::Numerator), Bits(record.numerator));
+    writes.add(At(base, output_register::Denominator), Bits(record.denominator));
+    writes.add(At(base, output_register::DivisionOffset), Bits(record.divisionOffset));
     if (updateMode == UpdateNow) writes.add(addr::UpdateNow, 0);
     if (updateMode == UpdateAtOrigin) writes.add(addr::UpdateAtOrigin, 0);
     return writes;
@@ -127,8 +118,8 @@ RegisterWrites WindowWrites(const ChannelModel& model) {
     const int k = model.selectedConnector;
     if (!IsOutput(k)) return writes;
     const ConnectorRecord& record = model.connector(k);
-    writes.add(At(addr::GroupBase(k), kWindowMinimum), Bits(record.windowMinimum));
-    writes.add(At(addr::GroupBase(k), kWindowMaximum), Bits(record.windowMaximum));
+    writes.add(At(addr::GroupBase(k), output_register::WindowMinimum), Bits(record.windowMinimum));
+    writes.add(At(addr::GroupBase(k), output_register::WindowMaximum), Bits(record.windowMaximum));
     return writes;
 }
 
@@ -140,7 +131,7 @@ RegisterWrites PulseShapeWrites(const ChannelModel& model) {
     // The entered width is not masked: one of 2^24 or more reaches into the delay bits.
     const std::uint32_t value =
         (Bits(record.pulseDelay) << 24) | static_cast<std::uint32_t>(record.pulseWidth);
-    writes.add(At(addr::GroupBase(k), kPulseShape), value);
+    writes.add(At(addr::GroupBase(k), output_register::PulseShape), value);
     return writes;
 }
 
@@ -178,11 +169,12 @@ RegisterWrites PulsesPerRevolutionWrites(ChannelModel& model) {
     record.negativePulsesPerRevolution = static_cast<std::int32_t>(0u - Bits(count));
     record.pulsesPerRevolutionMinusOne = static_cast<std::int32_t>(Bits(count) - 1u);
     record.halfPulsesPerRevolution = count / 2;
+    using namespace rotary_register;
     const std::uint16_t base = addr::RotaryBase(k);
-    writes.add(At(base, 0), Bits(record.pulsesPerRevolution));
-    writes.add(At(base, 4), Bits(record.negativePulsesPerRevolution));
-    writes.add(At(base, 8), Bits(record.pulsesPerRevolutionMinusOne));
-    writes.add(At(base, 12), Bits(record.halfPulsesPerRevolution));
+    writes.add(At(base, PulsesPerRevolution), Bits(record.pulsesPerRevolution));
+    writes.add(At(base, Negative), Bits(record.negativePulsesPerRevolution));
+    writes.add(At(base, MinusOne), Bits(record.pulsesPerRevolutionMinusOne));
+    writes.add(At(base, Half), Bits(record.halfPulsesPerRevolution));
     return writes;
 }
 
@@ -199,21 +191,21 @@ RegisterWrites UnitConfigurationWrites(const ChannelModel& model) {
     return writes;
 }
 
-RegisterWrites SettingWrites(ChannelModel& model, int entryKind, int updateMode) {
+RegisterWrites SettingWrites(ChannelModel& model, EntryKind entryKind, int updateMode) {
     switch (entryKind) {
-        case 0:
+        case EntryKind::Ratio:
             return RatioWrites(model, updateMode);
-        case 1:
+        case EntryKind::Window:
             return WindowWrites(model);
-        case 2:
+        case EntryKind::Pulse:
             return PulseShapeWrites(model);
-        case 3:
+        case EntryKind::TypeAndDirection:
             return ConnectorFlagsWrites(model);
-        case 4:
+        case EntryKind::HomeMethod:
             return HomeMethodsWrites(model);
-        case 5:
+        case EntryKind::Compensation:
             return CompensationWordsWrites(model);
-        case 6:
+        case EntryKind::PulsesPerRevolution:
             return PulsesPerRevolutionWrites(model);
         default:
             return {};
@@ -264,9 +256,7 @@ RegisterRefresh ApplyRegisterValue(ChannelModel& model, const RegisterValue& res
             break;
     }
     for (int k = 1; k <= 2; ++k) {
-        const int offset = lo - (addr::RotaryBase(k) & 0xFF);
-        if (offset >= 0 && offset <= 12 && offset % 4 == 0) {
-            SetRotaryField(model.connector(k), offset, static_cast<std::int32_t>(v));
+        if (StoreRotaryRegister(model.connector(k), lo - (addr::RotaryBase(k) & 0xFF), v)) {
             refresh.connector = k;
             return refresh;
         }

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "config/ChannelModel.h"
+#include "config/EntryKind.h"
 #include "protocol/Frames.h"
 #include "protocol/RegisterWrites.h"
 
@@ -16,28 +17,54 @@ namespace vorn {
 inline constexpr int UpdateNow = 0;
 inline constexpr int UpdateAtOrigin = 1;
 
-// Kind 0, CN2..CN4 only: numerator, denominator, division offset, then the update command
+// The registers of an output group (CN2..CN4) by their offset from the group base, and of a
+// rotary group (CN1, CN2) by their offset from the rotary base.
+namespace output_register {
+inline constexpr int Denominator = 0;
+inline constexpr int Numerator = 4;
+inline constexpr int WindowMinimum = 8;
+inline constexpr int WindowMaximum = 12;
+inline constexpr int DivisionOffset = 16;
+inline constexpr int PulseShape = 20;  // bits 0-23 pulse width, bits 24-31 pulse delay
+inline constexpr int Last = PulseShape;
+}  // namespace output_register
+namespace rotary_register {
+inline constexpr int PulsesPerRevolution = 0;
+inline constexpr int Negative = 4;
+inline constexpr int MinusOne = 8;
+inline constexpr int Half = 12;
+inline constexpr int Last = Half;
+}  // namespace rotary_register
+
+// Stores the value of the register at `offset` of connector's output or rotary group in its
+// record, as the unit reports it; false for an offset that is no register of the group.
+bool StoreOutputRegister(ConnectorRecord& record, int offset, std::uint32_t value);
+bool StoreRotaryRegister(ConnectorRecord& record, int offset, std::uint32_t value);
+
+// Ratio, CN2..CN4 only: numerator, denominator, division offset, then the update command
 // register for update mode 0 or 1 (any other mode sends no update command).
 RegisterWrites RatioWrites(const ChannelModel& model, int updateMode);
-// Kind 1, CN2..CN4 only: window minimum, window maximum.
+// Window, CN2..CN4 only: window minimum, window maximum.
 RegisterWrites WindowWrites(const ChannelModel& model);
-// Kind 2, CN2..CN4 only: pulse delay << 24 | pulse width (the width is not masked).
+// Pulse, CN2..CN4 only: pulse delay << 24 | pulse width (the width is not masked).
 RegisterWrites PulseShapeWrites(const ChannelModel& model);
-// Kind 3 and the check boxes "Compensation" and "Window Range": the connector flags word.
+// Type and direction, and the check boxes "Compensation" and "Window Range": the connector
+// flags word.
 RegisterWrites ConnectorFlagsWrites(const ChannelModel& model);
-// Kind 4: both home methods (two bits each) to 0x8010, then "update now".
+// Home method: both home methods (two bits each) to 0x8010, then "update now".
 RegisterWrites HomeMethodsWrites(const ChannelModel& model);
-// Kind 5: both compensation words, CN1's in the low half.
+// Compensation: both compensation words, CN1's in the low half.
 RegisterWrites CompensationWordsWrites(const ChannelModel& model);
-// Kind 6, CN1 and CN2 only: first derives the negative, minus-one and half counts in the
-// selected connector's record, then writes the four rotary registers.
+// Pulses per revolution, CN1 and CN2 only: first derives the negative, minus-one and half
+// counts in the selected connector's record, then writes the four rotary registers.
 RegisterWrites PulsesPerRevolutionWrites(ChannelModel& model);
 // "Set Config.": interpolation code + minimum edge code + 0x340, OR unit type code << 15.
 RegisterWrites UnitConfigurationWrites(const ChannelModel& model);
 std::uint32_t UnitConfigurationValue(const ChannelModel& model);
 
-// The sequence of an entry kind 0..6 as the WM_USER+1 handler runs it; empty for other kinds.
-RegisterWrites SettingWrites(ChannelModel& model, int entryKind, int updateMode);
+// The sequence of an entry kind as the posted result of Parameter Setup runs it; empty for a
+// number outside the seven kinds.
+RegisterWrites SettingWrites(ChannelModel& model, EntryKind entryKind, int updateMode);
 
 // Whether a write to this address is mirrored in the parameter block: only the registers inside
 // 0x8000..0x83FC, never the command registers 0x80F4, 0x80F8 and 0x80FC.
@@ -65,7 +92,6 @@ struct RegisterRefresh {
     bool unitIdentity = false;
     int interpolationItem = -1;
     int minimumEdgeItem = -1;
-    int unitTypeCode = 0;
 
     bool any() const {
         return typeAndStates || homeText || ratioText || windowText || pulseText || unitIdentity;

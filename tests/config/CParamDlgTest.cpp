@@ -19,11 +19,11 @@ constexpr std::int32_t kUntouched = -99;
 class ParamDlgTest : public ::testing::Test {
   protected:
     void Open(const ParamEntry& entry) {
-        m_dialog = std::make_unique<CParamDlg>(entry, m_handBack, [this] { ++m_posted; });
+        m_dialog = std::make_unique<CParamDlg>(entry, m_result, [this] { ++m_posted; });
         m_dialog->Attach(m_controls, m_timers);
         m_dialog->OnInitDialog();
     }
-    ParamEntry Entry(int kind, int connector, std::int32_t left = 0, std::int32_t right = 0) {
+    ParamEntry Entry(EntryKind kind, int connector, std::int32_t left = 0, std::int32_t right = 0) {
         ParamEntry entry;
         entry.entryKind = kind;
         entry.connector = connector;
@@ -39,13 +39,14 @@ class ParamDlgTest : public ::testing::Test {
 
     FakeControls m_controls;
     FakeTimers m_timers;
-    std::array<std::int32_t, 4> m_handBack{kUntouched, kUntouched, kUntouched, kUntouched};
+    static constexpr ParamResult kUntouchedResult{kUntouched, kUntouched, kUntouched, kUntouched};
+    ParamResult m_result = kUntouchedResult;
     int m_posted = 0;
     std::unique_ptr<CParamDlg> m_dialog;
 };
 
-TEST_F(ParamDlgTest, RatioEntryHandsBackAllFourCells) {
-    ParamEntry entry = Entry(0, 3, 1, 1);
+TEST_F(ParamDlgTest, RatioEntryFillsTheWholeResult) {
+    ParamEntry entry = Entry(EntryKind::Ratio, 3, 1, 1);
     entry.divisionOffset = -4;
     Open(entry);
     EXPECT_EQ(m_controls.windowRect(), (Rect{300, 410, 400, 200}));
@@ -69,7 +70,7 @@ TEST_F(ParamDlgTest, RatioEntryHandsBackAllFourCells) {
     m_controls.setSelected(ComboUpdateMode, 1);  // "Update at origin"
     Press(BtnSetParameter);
     EXPECT_TRUE(HandedBack());
-    EXPECT_EQ(m_handBack, (std::array<std::int32_t, 4>{1000, 7, 5, 1}));
+    EXPECT_EQ(m_result, (ParamResult{1000, 7, 5, 1}));
 }
 
 struct NumberCase {
@@ -100,27 +101,28 @@ TEST_F(ParamDlgTest, NumbersReadFromTheStartAndRangeChecked) {
     for (const NumberCase& c : cases) {
         SCOPED_TRACE(std::string(c.left) + " | " + c.right);
         m_controls = FakeControls{};
-        m_handBack.fill(kUntouched);
+        m_result = kUntouchedResult;
         m_posted = 0;
-        Open(Entry(1, 2, 40, 50));
+        Open(Entry(EntryKind::Window, 2, 40, 50));
         Type(EditLeft, c.left);
         Type(EditRight, c.right);
         Press(BtnSetParameter);
         if (c.message) {
             EXPECT_TRUE(StaysOpen());
             EXPECT_EQ(m_controls.text(Message), c.message);
-            EXPECT_EQ(m_handBack[0], kUntouched);
+            EXPECT_EQ(m_result.left, kUntouched);
         } else {
             EXPECT_TRUE(HandedBack());
-            EXPECT_EQ(m_handBack[0], c.handedLeft);
-            EXPECT_EQ(m_handBack[1], c.handedRight);
-            EXPECT_EQ(m_handBack[2], kUntouched);  // only the ratio entry fills cells 3 and 4
+            EXPECT_EQ(m_result.left, c.handedLeft);
+            EXPECT_EQ(m_result.right, c.handedRight);
+            EXPECT_EQ(m_result.divisionOffset,
+                      kUntouched);  // only the ratio fills the offset and mode
         }
     }
 }
 
 TEST_F(ParamDlgTest, RefusedEntryCanBeCorrected) {
-    Open(Entry(2, 4, 40, 50));
+    Open(Entry(EntryKind::Pulse, 4, 40, 50));
     Type(EditLeft, "99999999999");
     Press(BtnSetParameter);
     ASSERT_TRUE(StaysOpen());
@@ -128,11 +130,11 @@ TEST_F(ParamDlgTest, RefusedEntryCanBeCorrected) {
     Type(EditLeft, "width");
     Press(BtnSetParameter);
     EXPECT_TRUE(HandedBack());
-    EXPECT_EQ(m_handBack[0], 40);
+    EXPECT_EQ(m_result.left, 40);
 }
 
 TEST_F(ParamDlgTest, DivisionOffsetBeyond32BitsIsRefused) {
-    Open(Entry(0, 2, 1, 1));
+    Open(Entry(EntryKind::Ratio, 2, 1, 1));
     Type(EditDivisionOffset, "3000000000");
     Press(BtnSetParameter);
     EXPECT_TRUE(StaysOpen());
@@ -140,21 +142,21 @@ TEST_F(ParamDlgTest, DivisionOffsetBeyond32BitsIsRefused) {
     Type(EditDivisionOffset, "-2147483648");
     Press(BtnSetParameter);
     EXPECT_TRUE(HandedBack());
-    EXPECT_EQ(m_handBack[2], INT32_MIN);
+    EXPECT_EQ(m_result.divisionOffset, INT32_MIN);
 }
 
 TEST_F(ParamDlgTest, EnterSetsEscAndCancelHandBackNothing) {
-    Open(Entry(1, 3, 1, 2));
+    Open(Entry(EntryKind::Window, 3, 1, 2));
     Type(EditLeft, "-10");
     EXPECT_TRUE(m_dialog->PreTranslateKeyDown(Key::Enter));
     EXPECT_TRUE(HandedBack());
-    EXPECT_EQ(m_handBack[0], -10);
+    EXPECT_EQ(m_result.left, -10);
 
     for (int closer : {BtnCancel, kIdCancel}) {
         m_controls = FakeControls{};
-        m_handBack.fill(kUntouched);
+        m_result = kUntouchedResult;
         m_posted = 0;
-        Open(Entry(1, 3, 1, 2));
+        Open(Entry(EntryKind::Window, 3, 1, 2));
         Type(EditLeft, "5");
         EXPECT_FALSE(m_dialog->PreTranslateKeyDown(Key::Escape));   // becomes kIdCancel
         EXPECT_FALSE(m_dialog->PreTranslateKeyDown(Key::Control));  // no hex view outside kind 6
@@ -163,14 +165,14 @@ TEST_F(ParamDlgTest, EnterSetsEscAndCancelHandBackNothing) {
         EXPECT_TRUE(m_controls.ended());
         EXPECT_EQ(m_controls.result(), CParamDlg::ResultCancel);
         EXPECT_EQ(m_posted, 0);
-        EXPECT_EQ(m_handBack[0], kUntouched);
+        EXPECT_EQ(m_result.left, kUntouched);
     }
 }
 
 TEST_F(ParamDlgTest, KindOutsideTheTableCancelsAtOnce) {
     for (int kind : {-1, 7}) {
         m_controls = FakeControls{};
-        Open(Entry(kind, 2));
+        Open(Entry(static_cast<EntryKind>(kind), 2));
         EXPECT_TRUE(m_controls.ended()) << kind;
         EXPECT_EQ(m_controls.result(), CParamDlg::ResultCancel) << kind;
         EXPECT_EQ(m_posted, 0);
@@ -178,7 +180,8 @@ TEST_F(ParamDlgTest, KindOutsideTheTableCancelsAtOnce) {
 }
 
 TEST_F(ParamDlgTest, PulsesPerRevolutionShowsHexOnControl) {
-    ParamEntry entry = Entry(6, 2, 100, INT32_MIN);  // the right cell is not range-checked
+    ParamEntry entry = Entry(EntryKind::PulsesPerRevolution, 2, 100,
+                             INT32_MIN);  // the right value is not range-checked
     Open(entry);
     EXPECT_EQ(m_controls.text(LabelLeft), "CN2 Pulse per revolution");
     EXPECT_EQ(m_controls.text(LabelRight), "64");
@@ -198,12 +201,12 @@ TEST_F(ParamDlgTest, PulsesPerRevolutionShowsHexOnControl) {
     Type(EditLeft, "1000");
     Press(BtnSetParameter);
     EXPECT_TRUE(HandedBack());
-    EXPECT_EQ(m_handBack[0], 1000);
-    EXPECT_EQ(m_handBack[1], INT32_MIN);
+    EXPECT_EQ(m_result.left, 1000);
+    EXPECT_EQ(m_result.right, INT32_MIN);
 }
 
 TEST_F(ParamDlgTest, TypeAndDirectionReplaceOnlyBits1To3OfTheConnectorByte) {
-    ParamEntry entry = Entry(3, 2, 0x1733);
+    ParamEntry entry = Entry(EntryKind::TypeAndDirection, 2, 0x1733);
     entry.unitType = 4;
     Open(entry);
     EXPECT_EQ(m_controls.text(LabelLeft), "CN2 Signal Type.");
@@ -225,13 +228,14 @@ TEST_F(ParamDlgTest, TypeAndDirectionReplaceOnlyBits1To3OfTheConnectorByte) {
         m_controls.setSelected(ComboDirection, r.direction);
         Press(BtnSetParameter);
         EXPECT_TRUE(HandedBack());
-        EXPECT_EQ(m_handBack[0], r.word) << r.direction;
+        EXPECT_EQ(m_result.left, r.word) << r.direction;
     }
 }
 
 TEST_F(ParamDlgTest, TypeOfAnAnalogCn1IgnoresTheSignalTypeBox) {
-    ParamEntry entry = Entry(3, 1, 0x7F7F7F3D);  // CN1 byte: on, TTL P/D bits, bit 4, bit 5
-    entry.unitType = 1;                          // scale pitch presentation
+    ParamEntry entry = Entry(EntryKind::TypeAndDirection, 1,
+                             0x7F7F7F3D);  // CN1 byte: on, TTL P/D bits, bit 4, bit 5
+    entry.unitType = 1;                    // scale pitch presentation
     Open(entry);
     EXPECT_FALSE(m_controls.enabled(ComboSignalType));
     EXPECT_EQ(m_controls.selected(ComboSignalType), 2);
@@ -239,48 +243,48 @@ TEST_F(ParamDlgTest, TypeOfAnAnalogCn1IgnoresTheSignalTypeBox) {
     m_controls.setSelected(ComboDirection, 1);
     Press(BtnSetParameter);
     EXPECT_TRUE(HandedBack());
-    EXPECT_EQ(m_handBack[0], 0x7F7F7F33);
+    EXPECT_EQ(m_result.left, 0x7F7F7F33);
 }
 
 TEST_F(ParamDlgTest, TypeOfAnAnalogCn2StillReadsTheBox) {
-    ParamEntry entry = Entry(3, 2, 0x0800);  // CN2 signal type 2: no item
+    ParamEntry entry = Entry(EntryKind::TypeAndDirection, 2, 0x0800);  // CN2 signal type 2: no item
     Open(entry);
     EXPECT_FALSE(m_controls.enabled(ComboSignalType));
     EXPECT_EQ(m_controls.selected(ComboSignalType), -1);
     m_controls.setSelected(ComboSignalType, 1);
     Press(BtnSetParameter);
-    EXPECT_EQ(m_handBack[0], 0x0400);
+    EXPECT_EQ(m_result.left, 0x0400);
 }
 
 TEST_F(ParamDlgTest, TypeWithTheTopBitOfCn4IsRefused) {
-    Open(Entry(3, 4, static_cast<std::int32_t>(0x80000000u)));
+    Open(Entry(EntryKind::TypeAndDirection, 4, static_cast<std::int32_t>(0x80000000u)));
     Press(BtnSetParameter);
     EXPECT_TRUE(StaysOpen());
     EXPECT_EQ(m_controls.text(Message), "Left value Range over!");
 }
 
 TEST_F(ParamDlgTest, HomeMethodChangesOnlyTheSelectedConnector) {
-    Open(Entry(4, 2, 3, 1));
+    Open(Entry(EntryKind::HomeMethod, 2, 3, 1));
     EXPECT_EQ(m_controls.text(LabelLeft), "CN2 Ext. Home Method");
     EXPECT_EQ(m_controls.text(LabelRight), " ");
     EXPECT_TRUE(m_controls.shown(ComboHomeMethod));
     EXPECT_EQ(m_controls.selected(ComboHomeMethod), 1);
     m_controls.setSelected(ComboHomeMethod, 2);
     Press(BtnSetParameter);
-    EXPECT_EQ(m_handBack[0], 3);
-    EXPECT_EQ(m_handBack[1], 2);
+    EXPECT_EQ(m_result.left, 3);
+    EXPECT_EQ(m_result.right, 2);
 
     // A method the box has no item for opens without a selection; none hands back 15.
     m_controls = FakeControls{};
-    Open(Entry(4, 1, 9, 0));
+    Open(Entry(EntryKind::HomeMethod, 1, 9, 0));
     EXPECT_EQ(m_controls.selected(ComboHomeMethod), -1);
     Press(BtnSetParameter);
-    EXPECT_EQ(m_handBack[0], 15);
-    EXPECT_EQ(m_handBack[1], 0);
+    EXPECT_EQ(m_result.left, 15);
+    EXPECT_EQ(m_result.right, 0);
 }
 
 TEST_F(ParamDlgTest, CompensationWordFromThreeBoxes) {
-    Open(Entry(5, 1, 0x6B, 0x1234));
+    Open(Entry(EntryKind::Compensation, 1, 0x6B, 0x1234));
     EXPECT_EQ(m_controls.selected(ComboFrequency), 3);
     EXPECT_EQ(m_controls.selected(ComboCompInterp), 1);
     EXPECT_EQ(m_controls.selected(ComboDistance), 3);
@@ -292,18 +296,18 @@ TEST_F(ParamDlgTest, CompensationWordFromThreeBoxes) {
     m_controls.setSelected(ComboDistance, 1);    // "1. 2^14"
     Press(BtnSetParameter);
     EXPECT_TRUE(HandedBack());
-    EXPECT_EQ(m_handBack[0], 0x33);
-    EXPECT_EQ(m_handBack[1], 0x1234);
+    EXPECT_EQ(m_result.left, 0x33);
+    EXPECT_EQ(m_result.right, 0x1234);
 
     // Boxes without a selection fill every bit of their fields.
     m_controls = FakeControls{};
-    Open(Entry(5, 2, 0x11, 0x22));
+    Open(Entry(EntryKind::Compensation, 2, 0x11, 0x22));
     m_controls.setSelected(ComboFrequency, -1);
     m_controls.setSelected(ComboCompInterp, -1);
     m_controls.setSelected(ComboDistance, -1);
     Press(BtnSetParameter);
-    EXPECT_EQ(m_handBack[0], 0x11);
-    EXPECT_EQ(m_handBack[1], 0x7F);
+    EXPECT_EQ(m_result.left, 0x11);
+    EXPECT_EQ(m_result.right, 0x7F);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "config/ChannelModelOps.h"
+#include "config/ConnectorByte.h"
 #include "config/StatusTexts.h"
 
 namespace vorn {
@@ -16,6 +17,32 @@ TEST(DeriveCompensation, FactorFromBits3To4DistanceFromBits5To6) {
                 {0x18, {8, 8192}},   {0x20, {1, 16384}}, {0x40, {1, 32768}}, {0x60, {1, 131072}},
                 {0x68, {2, 131072}}, {0xFF80, {1, 8192}}};  // bits above 6 are no part of either
     for (const auto& r : rows) EXPECT_EQ(DeriveCompensation(r.word), r.derived) << r.word;
+}
+
+TEST(ConnectorByte, EachFieldSitsInItsConnectorsByte) {
+    using namespace connector_byte;
+    const struct {
+        int connector;
+        std::uint32_t field;
+        int bit;
+    } rows[] = {{1, CompensationOn, 5}, {2, CompensationOn, 13}, {2, WindowRangeOn, 12},
+                {3, WindowRangeOn, 20}, {4, WindowRangeOn, 28},  {4, OnFlag, 24},
+                {1, Reverse, 1},        {3, Reverse, 17}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.bit);
+        const std::uint32_t bit = 1u << r.bit;
+        EXPECT_EQ(Set(0x00000000u, r.connector, r.field, true), bit);
+        EXPECT_EQ(Set(0xFFFFFFFFu, r.connector, r.field, false), ~bit);
+        EXPECT_EQ(Of(bit, r.connector), r.field);
+    }
+}
+
+TEST(ConnectorByte, ReplaceTakesOnlyTheNamedFieldsOfOneConnector) {
+    using namespace connector_byte;
+    // CN2's byte 0x17 gets TTL P/D and no reverse; its bits 0 and 4, and the other bytes, stay.
+    EXPECT_EQ(Replace(0xA5A51733u, 2, TypeAndDirection, SignalTypeBits(3) | OnFlag), 0xA5A51D33u);
+    EXPECT_EQ(SignalTypeOf(Of(0xA5A51D33u, 2)), 3);
+    EXPECT_EQ(SignalTypeOf(Of(0x000000F7u, 1)), 1);
 }
 
 TEST(ClearModel, EverythingZeroButTheSelectedConnector) {

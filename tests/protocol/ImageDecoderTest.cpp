@@ -117,13 +117,6 @@ TEST_F(ImageDecoderTest, ConnectorGroupsAtTheirOffsets) {
     EXPECT_EQ(cn4.windowMaximum, 24);
     EXPECT_EQ(cn4.pulseWidth, 0xFFFFFF);
     EXPECT_EQ(cn4.pulseDelay, 0);
-
-    // The image and the register value responses agree on the ratio registers.
-    ChannelModel viaResponses;
-    ApplyRegisterValue(viaResponses, RegisterValue{0x40, 0x80, 0x8040, 3});
-    ApplyRegisterValue(viaResponses, RegisterValue{0x44, 0x80, 0x8044, 1000});
-    EXPECT_EQ(viaResponses.connector(2).denominator, cn2.denominator);
-    EXPECT_EQ(viaResponses.connector(2).numerator, cn2.numerator);
 }
 
 TEST_F(ImageDecoderTest, CopiesTheBlockAndReportsEveryFourthOffset) {

@@ -21,7 +21,7 @@ constexpr std::uint32_t U(std::int32_t v) {
 struct SequenceCase {
     const char* name;
     int selected;
-    int kind;
+    EntryKind kind;
     int updateMode;
     std::function<void(ChannelModel&)> setUp;
     std::vector<RegisterWrite> expected;
@@ -40,7 +40,7 @@ TEST_P(SettingSequence, WritesTheModelInOrder) {
 const SequenceCase kSequences[] = {
     {"RatioCn3AtOrigin",
      3,
-     0,
+     EntryKind::Ratio,
      UpdateAtOrigin,
      [](ChannelModel& m) {
          m.connector(3).numerator = 1000;
@@ -50,7 +50,7 @@ const SequenceCase kSequences[] = {
      {{0x8074, 1000}, {0x8070, 7}, {0x8080, 5}, {0x80F8, 0}}},
     {"RatioCn2Now",
      2,
-     0,
+     EntryKind::Ratio,
      UpdateNow,
      [](ChannelModel& m) {
          m.connector(2).numerator = -3;
@@ -59,24 +59,24 @@ const SequenceCase kSequences[] = {
      {{0x8044, U(-3)}, {0x8040, 4}, {0x8050, 0}, {0x80F4, 0}}},
     {"RatioCn4UnknownModeSendsNoUpdate",
      4,
-     0,
+     EntryKind::Ratio,
      -1,
      [](ChannelModel& m) { m.connector(4).numerator = 9; },
      {{0x80A4, 9}, {0x80A0, 0}, {0x80B0, 0}}},
-    {"RatioCn1SendsNothing", 1, 0, UpdateNow, nullptr, {}},
+    {"RatioCn1SendsNothing", 1, EntryKind::Ratio, UpdateNow, nullptr, {}},
     {"WindowCn4",
      4,
-     1,
+     EntryKind::Window,
      0,
      [](ChannelModel& m) {
          m.connector(4).windowMinimum = -500;
          m.connector(4).windowMaximum = 500;
      },
      {{0x80A8, U(-500)}, {0x80AC, 500}}},
-    {"WindowCn1SendsNothing", 1, 1, 0, nullptr, {}},
+    {"WindowCn1SendsNothing", 1, EntryKind::Window, 0, nullptr, {}},
     {"PulseCn2",
      2,
-     2,
+     EntryKind::Pulse,
      0,
      [](ChannelModel& m) {
          m.connector(2).pulseWidth = 100;
@@ -85,23 +85,23 @@ const SequenceCase kSequences[] = {
      {{0x8054, 0x03000064}}},
     {"PulseWidthReachesIntoDelay",
      3,
-     2,
+     EntryKind::Pulse,
      0,
      [](ChannelModel& m) {
          m.connector(3).pulseWidth = 0x1000000;
          m.connector(3).pulseDelay = 1;
      },
      {{0x8084, 0x01000000}}},
-    {"PulseCn1SendsNothing", 1, 2, 0, nullptr, {}},
+    {"PulseCn1SendsNothing", 1, EntryKind::Pulse, 0, nullptr, {}},
     {"ConnectorFlags",
      1,
-     3,
+     EntryKind::TypeAndDirection,
      0,
      [](ChannelModel& m) { m.connectorFlags = 0x80112233; },
      {{0x8000, 0x80112233}}},
     {"HomeMethods",
      1,
-     4,
+     EntryKind::HomeMethod,
      0,
      [](ChannelModel& m) {
          m.connector(1).homeMethod = 2;
@@ -110,7 +110,7 @@ const SequenceCase kSequences[] = {
      {{0x8010, 0x0302}, {0x80F4, 0}}},
     {"HomeMethodsKeepTwoBitsEach",
      2,
-     4,
+     EntryKind::HomeMethod,
      0,
      [](ChannelModel& m) {
          m.connector(1).homeMethod = 15;
@@ -119,7 +119,7 @@ const SequenceCase kSequences[] = {
      {{0x8010, 0x0103}, {0x80F4, 0}}},
     {"CompensationWords",
      1,
-     5,
+     EntryKind::Compensation,
      0,
      [](ChannelModel& m) {
          m.connector(1).compensationWord = 0x0068;
@@ -128,23 +128,23 @@ const SequenceCase kSequences[] = {
      {{0x800C, 0x12340068}}},
     {"PulsesPerRevolutionCn2",
      2,
-     6,
+     EntryKind::PulsesPerRevolution,
      0,
      [](ChannelModel& m) { m.connector(2).pulsesPerRevolution = 1000; },
      {{0x8060, 1000}, {0x8064, U(-1000)}, {0x8068, 999}, {0x806C, 500}}},
     {"PulsesPerRevolutionCn1Negative",
      1,
-     6,
+     EntryKind::PulsesPerRevolution,
      0,
      [](ChannelModel& m) { m.connector(1).pulsesPerRevolution = -7; },
      {{0x8030, U(-7)}, {0x8034, 7}, {0x8038, U(-8)}, {0x803C, U(-3)}}},
     {"PulsesPerRevolutionCn3SendsNothing",
      3,
-     6,
+     EntryKind::PulsesPerRevolution,
      0,
      [](ChannelModel& m) { m.connector(3).pulsesPerRevolution = 1000; },
      {}},
-    {"UnknownKindSendsNothing", 2, 7, 0, nullptr, {}},
+    {"UnknownKindSendsNothing", 2, static_cast<EntryKind>(7), 0, nullptr, {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SettingSequence, ::testing::ValuesIn(kSequences),
@@ -317,7 +317,6 @@ TEST(RegisterDecoder, UnitIdentitySetsCodesTypeAndResolution) {
     EXPECT_EQ(model.minimumEdgeCode, 16);
     EXPECT_EQ(refresh.minimumEdgeItem, 2);
     EXPECT_EQ(model.unitTypeCode, 4);
-    EXPECT_EQ(refresh.unitTypeCode, 4);
     EXPECT_FLOAT_EQ(model.resolution, 100.0f);
 
     model = ChannelModel{};

@@ -45,26 +45,31 @@ void RawRegisterTool::QueueWrite(std::uint16_t address, std::uint32_t value) {
     m_serial.QueueCommand(cmd::RegisterWrite, BuildRegisterWrite(address, value));
 }
 
+std::optional<std::uint16_t> RawRegisterTool::ParseAddress(std::string_view text) {
+    const auto address = ParseHex(text);
+    // A unit address has 16 bits; a longer one would reach the unit as its low half.
+    if (!address || *address > 0xFFFF) return std::nullopt;
+    return static_cast<std::uint16_t>(*address);
+}
+
 void RawRegisterTool::Read() {
-    const auto address = ParseHex(m_controls->text(main_ids::EditAddress));
+    const auto address = ParseAddress(m_controls->text(main_ids::EditAddress));
     if (!address) return;
-    const auto a = static_cast<std::uint16_t>(*address & 0xFFFF);
-    SetPending(a);
-    m_serial.QueueCommand(cmd::RegisterRead, BuildRegisterRead(a));
+    SetPending(*address);
+    m_serial.QueueCommand(cmd::RegisterRead, BuildRegisterRead(*address));
 }
 
 void RawRegisterTool::Write() {
-    const auto address = ParseHex(m_controls->text(main_ids::EditAddress));
+    const auto address = ParseAddress(m_controls->text(main_ids::EditAddress));
     const auto value = ParseHex(m_controls->text(main_ids::EditValue));
     if (!address || !value) return;
-    const auto a = static_cast<std::uint16_t>(*address & 0xFFFF);
-    SetPending(a);
+    SetPending(*address);
     // Only where all four bytes fall inside the block.
     if (*address >= addr::ParameterBase && *address <= addr::ParameterEnd - 4u) {
         const std::size_t at = *address - addr::ParameterBase;
         le::Write32(std::span<std::uint8_t, 4>(m_model.parameterBlock.data() + at, 4), *value);
     }
-    QueueWrite(a, *value);
+    QueueWrite(*address, *value);
 }
 
 void RawRegisterTool::ClearList() {

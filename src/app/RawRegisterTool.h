@@ -25,6 +25,9 @@ class RawRegisterTool {
     // character. nullopt when no digit starts the text or the number needs more than 32 bits,
     // so a mistyped field sends nothing rather than address 0.
     static std::optional<std::uint32_t> ParseHex(std::string_view text);
+    // ParseHex for the address field: nullopt also for a number above 0xFFFF, so READ and WRITE
+    // send nothing rather than the address's low half.
+    static std::optional<std::uint16_t> ParseAddress(std::string_view text);
 
     void Read();
     // Also keeps the parameter block in step for 0x8000..0x83FC, so a saved configuration

@@ -79,6 +79,46 @@ TEST_F(RawRegisterToolTest, WriteMirrorsParameterRegistersOnly) {
     EXPECT_EQ(block[1023], 0);
 }
 
+struct AddressCase {
+    const char* text;
+    std::optional<std::uint16_t> sent;  // nullopt: READ and WRITE send nothing
+    std::uint16_t lowHalf;              // what the frames would have carried
+};
+
+class RawRegisterAddress : public RawRegisterToolTest,
+                           public ::testing::WithParamInterface<AddressCase> {};
+
+TEST_P(RawRegisterAddress, OnlyAddressesOf16BitsAreSent) {
+    const AddressCase& c = GetParam();
+    StartLoaded();
+    const auto blockBefore = window->Model().parameterBlock;
+    main.setText(EditAddress, c.text);
+    main.setText(EditValue, "12345678");
+    press(BtnRead);
+    press(BtnWrite);
+    tick(0);
+    if (c.sent) {
+        EXPECT_EQ(written(), Concat({ReadFrame(*c.sent), WriteFrame(*c.sent, 0x12345678)}));
+    } else {
+        EXPECT_TRUE(written().empty());
+        EXPECT_EQ(window->Model().parameterBlock, blockBefore);
+    }
+    // A refused address leaves nothing pending: the unit's value for the low half is not listed.
+    feedRegister(c.lowHalf, 7);
+    ticks(50, 2);
+    const std::vector<std::string> listed{"7", "0x7"};
+    EXPECT_EQ(main.lines(ListResults), c.sent ? listed : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, RawRegisterAddress,
+                         ::testing::Values(AddressCase{"FFFF", 0xFFFF, 0xFFFF},
+                                           AddressCase{"0x83fc", 0x83FC, 0x83FC},
+                                           AddressCase{"0000ffff", 0xFFFF, 0xFFFF},
+                                           AddressCase{"10000", std::nullopt, 0x0000},
+                                           AddressCase{"18004", std::nullopt, 0x8004},
+                                           AddressCase{"0x183FC", std::nullopt, 0x83FC},
+                                           AddressCase{"ffffffff", std::nullopt, 0xFFFF}));
+
 TEST_F(RawRegisterToolTest, TextThatIsNoNumberSendsNothing) {
     StartLoaded();
     main.setText(EditAddress, "register");

@@ -40,19 +40,20 @@ bool FakePort::open(const std::string& device) {
     // Like the real port: reopening replaces the open device.
     if (m_open) close();
     m_opened.push_back(device);
+    // As the real port: held-back bytes belong to their device, and a failed open drops them.
+    m_pacer.BindTo(device);
+    m_lastFailure.clear();
     if (device.empty()) {
         m_lastFailure = "No device for this port number";
-        return false;
-    }
-    if (const auto it = m_failDevice.find(device); it != m_failDevice.end()) {
+    } else if (const auto it = m_failDevice.find(device); it != m_failDevice.end()) {
         m_lastFailure = it->second;
-        return false;
-    }
-    if (m_failEvery) {
+    } else if (m_failEvery) {
         m_lastFailure = *m_failEvery;
+    }
+    if (!m_lastFailure.empty()) {
+        m_pacer.Drop();
         return false;
     }
-    m_lastFailure.clear();
     m_open = true;
     return true;
 }
@@ -85,7 +86,32 @@ int FakePort::read(std::span<std::uint8_t> dst) {
 
 void FakePort::writePaced(std::span<const std::uint8_t> bytes) {
     if (!m_open) return;
-    m_written.insert(m_written.end(), bytes.begin(), bytes.end());
+    if (m_paced) {
+        m_pacer.Hand(bytes);
+    } else {
+        m_written.insert(m_written.end(), bytes.begin(), bytes.end());
+    }
+}
+
+bool FakePort::pacerIdle() const {
+    if (m_paced) return !m_open || m_pacer.Empty();
+    return !m_pacerBusy;
+}
+
+void FakePort::runPacer(std::chrono::microseconds span) {
+    const auto end = m_clock.now() + span;
+    for (;;) {
+        if (!m_open) break;
+        if (const auto byte = m_pacer.DueByte()) {
+            m_written.push_back(*byte);
+            m_pacer.Wrote();
+            continue;
+        }
+        const auto wait = m_pacer.UntilDue();
+        if (!wait || m_clock.now() + *wait > end) break;
+        m_clock.advance(*wait);
+    }
+    m_clock.advance(end - m_clock.now());
 }
 
 void FakePort::setEventHandler(std::function<void(unsigned eventBits)> handler) {

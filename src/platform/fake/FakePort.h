@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -9,14 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "link/BytePacer.h"
 #include "platform/IPort.h"
+#include "platform/fake/FakeClock.h"
 
 namespace vorn {
 
 // A port for window-level tests: opens as scripted, records what the tool does with it, and
 // delivers received bytes when the test feeds them. Opening succeeds unless scripted otherwise
-// (an empty device name always fails, as there is no such device). The pacer is idle unless the
-// test holds it busy.
+// (an empty device name always fails, as there is no such device).
+//
+// By default every byte handed to the pacer counts as written at once, and the pacer is idle
+// unless the test holds it busy. After pace() the bytes go through the tool's BytePacer on
+// a test clock instead: they are written as runPacer moves the clock, a close holds back the rest
+// for the next open of the same device, and pacerIdle follows the pacer.
 class FakePort : public IPort {
   public:
     struct LineCall {
@@ -27,11 +34,18 @@ class FakePort : public IPort {
         bool operator==(const LineCall&) const = default;
     };
 
+    FakePort() = default;
+    FakePort(const FakePort&) = delete;
+    FakePort& operator=(const FakePort&) = delete;
+
     // Scripting.
     void failEveryOpen(std::string reason);
     void failOpenOf(const std::string& device, std::string reason);
     void allowOpens();
     void holdPacer(bool busy) { m_pacerBusy = busy; }
+    void pace() { m_paced = true; }
+    // Moves the clock on by span, writing each byte at the moment it falls due on the way.
+    void runPacer(std::chrono::microseconds span);
     // Bytes arriving from the unit: queued for read() and announced with DataReceived, again
     // while some are left and the last notification read any, as the Qt port does. Nothing
     // arrives on a closed port, so the bytes are dropped then.
@@ -46,7 +60,7 @@ class FakePort : public IPort {
     const std::vector<LineCall>& lineCalls() const { return m_lineCalls; }
     int handshakingOffCalls() const { return m_handshakingOffCalls; }
     int closeCalls() const { return m_closeCalls; }
-    // Every byte handed to writePaced while open, in order.
+    // Every byte written, in order: handed to writePaced while open, or paced out after pace().
     const std::vector<std::uint8_t>& written() const { return m_written; }
     void clearWritten() { m_written.clear(); }
     std::size_t waitingInput() const { return m_input.size(); }
@@ -61,12 +75,15 @@ class FakePort : public IPort {
     bool setHandshakingOff() override;
     int read(std::span<std::uint8_t> dst) override;
     void writePaced(std::span<const std::uint8_t> bytes) override;
-    bool pacerIdle() const override { return !m_pacerBusy; }
+    bool pacerIdle() const override;
     void setEventHandler(std::function<void(unsigned eventBits)> handler) override;
 
   private:
     bool m_open = false;
     bool m_pacerBusy = false;
+    bool m_paced = false;
+    FakeClock m_clock;
+    BytePacer m_pacer{m_clock.source()};
     std::optional<std::string> m_failEvery;
     std::map<std::string, std::string> m_failDevice;
     std::string m_lastFailure;

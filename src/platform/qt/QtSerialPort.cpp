@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <QFileInfo>
-#include <algorithm>
 #include <cerrno>
 
 namespace vorn {
@@ -24,9 +23,9 @@ class ConfiguringScope {
 }  // namespace
 
 QtSerialPort::QtSerialPort() {
-    m_pacer.setSingleShot(true);
-    m_pacer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&m_pacer, &QTimer::timeout, &m_pacer, [this] { OnPacerTick(); });
+    m_pacerTimer.setSingleShot(true);
+    m_pacerTimer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_pacerTimer, &QTimer::timeout, &m_pacerTimer, [this] { OnPacerTick(); });
     QObject::connect(&m_port, &QSerialPort::readyRead, &m_port, [this] { OnReadyRead(); });
     QObject::connect(&m_port, &QSerialPort::errorOccurred, &m_port,
                      [this](QSerialPort::SerialPortError error) { OnError(error); });
@@ -35,20 +34,19 @@ QtSerialPort::QtSerialPort() {
 QtSerialPort::~QtSerialPort() {
     // Nothing may reach the handler while the members go away.
     QObject::disconnect(&m_port, nullptr, nullptr, nullptr);
-    QObject::disconnect(&m_pacer, nullptr, nullptr, nullptr);
-    m_pacer.stop();
+    QObject::disconnect(&m_pacerTimer, nullptr, nullptr, nullptr);
+    m_pacerTimer.stop();
     m_port.close();
 }
 
 bool QtSerialPort::open(const std::string& device) {
     if (m_port.isOpen()) close();
     // Bytes held back by a close belong to the device they were written to.
-    if (device != m_device) m_queue.clear();
-    m_device = device;
+    m_pacer.BindTo(device);
     ConfiguringScope scope(m_configuring);
     if (device.empty()) {
         m_lastFailure = "No device for this port number: choose another port";
-        m_queue.clear();
+        m_pacer.Drop();
         return false;
     }
     m_port.setPortName(QString::fromStdString(device));
@@ -61,7 +59,7 @@ bool QtSerialPort::open(const std::string& device) {
     if (!m_port.open(QIODevice::ReadWrite)) {
         m_lastFailure = DescribeOpenFailure(device);
         m_port.clearError();
-        m_queue.clear();
+        m_pacer.Drop();
         return false;
     }
     m_lastFailure.clear();
@@ -73,7 +71,7 @@ bool QtSerialPort::open(const std::string& device) {
 void QtSerialPort::close() {
     // The rest of a slice already handed over is kept for the next open of this device: a
     // writer that blocked would have sent it whole before the window could close the port.
-    m_pacer.stop();
+    m_pacerTimer.stop();
     m_renotifyPending = false;
     if (m_port.isOpen()) m_port.close();
     m_port.clearError();
@@ -133,7 +131,7 @@ int QtSerialPort::read(std::span<std::uint8_t> dst) {
 
 void QtSerialPort::writePaced(std::span<const std::uint8_t> bytes) {
     if (!m_port.isOpen() || bytes.empty()) return;
-    m_queue.insert(m_queue.end(), bytes.begin(), bytes.end());
+    m_pacer.Hand(bytes);
     ArmPacer();
 }
 
@@ -163,32 +161,20 @@ void QtSerialPort::OnError(QSerialPort::SerialPortError error) {
 }
 
 void QtSerialPort::ArmPacer() {
-    if (m_queue.empty() || m_pacer.isActive()) return;
-    using namespace std::chrono;
-    auto wait = milliseconds(0);
-    if (m_lastWrite) {
-        const auto remaining = *m_lastWrite + MinGap - steady_clock::now();
-        // Whole milliseconds on the timer; the last fraction is spent in zero-length turns of
-        // the event loop, which keep it responsive while waiting for the exact moment.
-        if (remaining > milliseconds(1)) wait = duration_cast<milliseconds>(remaining);
-    }
-    m_pacer.start(wait);
+    if (m_pacerTimer.isActive()) return;
+    if (const auto wait = m_pacer.TimerWait()) m_pacerTimer.start(*wait);
 }
 
 void QtSerialPort::OnPacerTick() {
-    if (m_queue.empty() || !m_port.isOpen()) return;
-    const auto now = std::chrono::steady_clock::now();
-    if (m_lastWrite && now - *m_lastWrite < MinGap) {
-        ArmPacer();
-        return;
+    if (!m_port.isOpen()) return;
+    if (const auto byte = m_pacer.DueByte()) {
+        const char c = static_cast<char>(*byte);
+        // Flush hands the byte to the kernel at once instead of at the next event-loop turn; the
+        // gap is measured from the moment it has been handed over.
+        m_port.write(&c, 1);
+        m_port.flush();
+        m_pacer.Wrote();
     }
-    const char byte = static_cast<char>(m_queue.front());
-    m_queue.pop_front();
-    // Flush hands the byte to the kernel at once instead of at the next event-loop turn; the gap
-    // is measured from the moment it has been handed over.
-    m_port.write(&byte, 1);
-    m_port.flush();
-    m_lastWrite = std::chrono::steady_clock::now();
     ArmPacer();
 }
 

@@ -4,11 +4,10 @@
 #include <QTimer>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <optional>
 #include <string>
 
+#include "link/BytePacer.h"
 #include "platform/IPort.h"
 
 namespace vorn {
@@ -18,15 +17,10 @@ namespace vorn {
 // Received data is announced with DataReceived from readyRead; a port error such as a hang-up is
 // announced with LineError, and the port is left open for the tool to close.
 //
-// The pacer writes one byte per turn of a precise timer on the event loop and never sleeps. Two
-// writes are at least MinGap apart on the steady clock: the unit needs 10 ms, and the 1 ms on top
-// absorbs what lies between our write and the unit's receiver (a USB adapter sends in 1 ms
-// frames, the kernel schedules), so a byte never reaches the unit early. It costs a tenth of the
-// throughput: a 1027-byte block write takes about 11.3 s.
+// The pacer writes one byte per turn of a precise timer on the event loop and never sleeps; when
+// and which byte is BytePacer's decision, on the steady clock.
 class QtSerialPort : public IPort {
   public:
-    static constexpr std::chrono::microseconds MinGap{11000};
-
     QtSerialPort();
     ~QtSerialPort() override;
     QtSerialPort(const QtSerialPort&) = delete;
@@ -40,7 +34,7 @@ class QtSerialPort : public IPort {
     bool setHandshakingOff() override;
     int read(std::span<std::uint8_t> dst) override;
     void writePaced(std::span<const std::uint8_t> bytes) override;
-    bool pacerIdle() const override { return !m_port.isOpen() || m_queue.empty(); }
+    bool pacerIdle() const override { return !m_port.isOpen() || m_pacer.Empty(); }
     void setEventHandler(std::function<void(unsigned eventBits)> handler) override;
 
   private:
@@ -51,12 +45,10 @@ class QtSerialPort : public IPort {
     std::string DescribeOpenFailure(const std::string& device) const;
 
     QSerialPort m_port;
-    QTimer m_pacer;
-    std::deque<std::uint8_t> m_queue;
-    std::optional<std::chrono::steady_clock::time_point> m_lastWrite;
+    QTimer m_pacerTimer;
+    BytePacer m_pacer{[] { return std::chrono::steady_clock::now(); }};
     std::function<void(unsigned)> m_handler;
     std::string m_lastFailure;
-    std::string m_device;
     // Errors raised while the tool itself opens or configures the port (modem lines on a
     // pseudo-terminal, a refused open) are results of those calls, not line events.
     bool m_configuring = false;

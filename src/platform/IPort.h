@@ -7,6 +7,39 @@
 
 namespace vorn {
 
+// Why an open of the port failed, in the classes an operator can act on.
+enum class OpenFailure {
+    None,              // the last open succeeded
+    NoDevice,          // no such device, or no device for the port number
+    PermissionDenied,  // the device exists but the user may not open it
+    InUse,             // another program (or another copy of the tool) holds it
+    Other,             // anything else; the system's own error text tells more
+};
+
+// The one text for each open failure of device, with the usual remedy, for a passive display
+// (never a box). detail is the system's error text, shown for Other; None has no text.
+inline std::string OpenFailureText(OpenFailure failure, const std::string& device,
+                                   const std::string& detail) {
+    switch (failure) {
+        case OpenFailure::None:
+            return "";
+        case OpenFailure::NoDevice:
+            if (device.empty()) return "No device for this port number: choose another port";
+            return "No device " + device +
+                   ": plug in the unit's USB adapter or choose another port";
+        case OpenFailure::PermissionDenied:
+            return "Permission denied on " + device +
+                   ": add your user to the dialout group (sudo usermod -aG dialout $USER) and log "
+                   "in again";
+        case OpenFailure::InUse:
+            return device + " is in use by another program (or another copy of this tool): " +
+                   "close it and connect again";
+        case OpenFailure::Other:
+            break;
+    }
+    return "Cannot open " + device + " (" + detail + "): check that it is a serial port";
+}
+
 // The serial port as the transport needs it. Implementations: QtSerialPort (QSerialPort and a
 // pacer on the event loop) and FakePort for tests.
 class IPort {
@@ -18,11 +51,12 @@ class IPort {
 
     virtual ~IPort() = default;
 
-    // Exclusive open by device name; false leaves the port closed and lastOpenFailure() set.
+    // Exclusive open by device name; false leaves the port closed and openFailure() set.
     virtual bool open(const std::string& device) = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
-    // Why the last open failed, with the usual remedy, for a passive display (never a box).
+    // Why the last open failed (None after a successful one), and its OpenFailureText.
+    virtual OpenFailure openFailure() const = 0;
     virtual std::string lastOpenFailure() const = 0;
 
     // Line settings: 19200 8N1; handshaking off drops flow control and DTR/RTS. Modem-line

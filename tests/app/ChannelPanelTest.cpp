@@ -85,7 +85,7 @@ TEST_F(ChannelPanelTest, OutputSettingsDoNothingForCn1) {
 }
 
 TEST_F(ChannelPanelTest, SettingButtonsNeedAConnectedUnit) {
-    port.failEveryOpen("No such device");
+    port.failEveryOpen(OpenFailure::NoDevice);
     Start();
     press(BtnCn3);
     press(BtnRatio);
@@ -157,7 +157,7 @@ TEST_F(ChannelPanelTest, CompensationCheckBoxDecidesByTheModel) {
 }
 
 TEST_F(ChannelPanelTest, WindowRangeWritesTheWordEvenForCn1AndWhileDisconnected) {
-    port.failEveryOpen("No such device");
+    port.failEveryOpen(OpenFailure::NoDevice);
     Start();
     port.allowOpens();
     press(BtnCn1);

@@ -46,7 +46,7 @@ TEST_F(KeysTest, CtrlLatchAsksBeforeClearingCounts) {
 }
 
 TEST_F(KeysTest, CountClearNeedsAConnectedUnit) {
-    port.failEveryOpen("No such device");
+    port.failEveryOpen(OpenFailure::NoDevice);
     Start();
     window->PreTranslateKeyDown(Key::Control);
     window->PreTranslateKeyDown(Key::C);  // asked and answered Yes, but nothing to clear

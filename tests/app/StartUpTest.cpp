@@ -60,12 +60,13 @@ TEST_F(StartUpTest, LooksAndPortListBeforeAnyUnitAnswers) {
 }
 
 TEST_F(StartUpTest, FailedOpenShowsNoBoxAndLeavesTheReasonOnTheLinkIndicator) {
-    port.failEveryOpen("Permission denied: join the dialout group");
+    port.failEveryOpen(OpenFailure::InUse);
     Start();
 
     EXPECT_FALSE(window->Connected());
     EXPECT_TRUE(dialogs.boxes().empty());
-    EXPECT_EQ(main.control(PicLink).tooltip, "Permission denied: join the dialout group");
+    EXPECT_EQ(main.control(PicLink).tooltip,
+              OpenFailureText(OpenFailure::InUse, port.openedDevices().back(), ""));
     EXPECT_FALSE(std::filesystem::exists(dir / "init.cfg"));
     ASSERT_TRUE(tick(0));
     EXPECT_EQ(main.picture(PicLink), "set0/link_off_0");
@@ -130,7 +131,7 @@ TEST_F(StartUpTest, ComPanelChoosesAPortThatOnlyConnectOpens) {
 
 TEST_F(StartUpTest, ConnectToAPortThatCannotOpenDropsTheOldLink) {
     StartLoaded();
-    port.failOpenOf((dir / "COM9").string(), "No such device");
+    port.failOpenOf((dir / "COM9").string(), OpenFailure::NoDevice);
     main.setSelected(ComboPort, 7);
     press(ComboPort);
     press(BtnConnect);

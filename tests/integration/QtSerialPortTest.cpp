@@ -138,9 +138,15 @@ TEST_F(QtPortOnPty, HangUpIsReportedAndThePortStaysOpen) {
 TEST_F(QtPortOnPty, SecondOpenerOfTheSameDeviceIsRefused) {
     QtSerialPort other;
     EXPECT_FALSE(other.open(m_line.slavePath()));
-    EXPECT_NE(other.lastOpenFailure().find("in use"), std::string::npos) << other.lastOpenFailure();
+    EXPECT_EQ(other.openFailure(), OpenFailure::InUse);
+    EXPECT_EQ(other.lastOpenFailure(),
+              m_line.slavePath() +
+                  " is in use by another program (or another copy of this tool): close it and "
+                  "connect again");
     m_port.close();
     EXPECT_TRUE(other.open(m_line.slavePath())) << other.lastOpenFailure();
+    EXPECT_EQ(other.openFailure(), OpenFailure::None);
+    EXPECT_EQ(other.lastOpenFailure(), "");
 }
 
 TEST(QtPortFailures, MissingDeviceAndNoDeviceAreRefusedWithAReason) {
@@ -148,12 +154,69 @@ TEST(QtPortFailures, MissingDeviceAndNoDeviceAreRefusedWithAReason) {
     QtSerialPort port;
     EXPECT_FALSE(port.open("/dev/ttyUSB-vorn-missing"));
     EXPECT_FALSE(port.isOpen());
-    EXPECT_NE(port.lastOpenFailure().find("No device /dev/ttyUSB-vorn-missing"), std::string::npos)
-        << port.lastOpenFailure();
+    EXPECT_EQ(port.openFailure(), OpenFailure::NoDevice);
+    EXPECT_EQ(port.lastOpenFailure(),
+              "No device /dev/ttyUSB-vorn-missing: plug in the unit's USB adapter or choose "
+              "another port");
     EXPECT_FALSE(port.open(""));
-    EXPECT_FALSE(port.lastOpenFailure().empty());
+    EXPECT_EQ(port.openFailure(), OpenFailure::NoDevice);
+    EXPECT_EQ(port.lastOpenFailure(), "No device for this port number: choose another port");
     std::array<std::uint8_t, 4> buffer{};
     EXPECT_EQ(port.read(buffer), 0);
+}
+
+// What the port found out decides the failure, and the failure the text: a missing device
+// first, then a refused access() (a permission error from QSerialPort on a device we may access
+// means another opener holds its lock).
+TEST(OpenFailureClassification, FactsGiveTheFailureAndTheFailureItsText) {
+    const std::string noDevice =
+        "No device /dev/ttyUSB3: plug in the unit's USB adapter or choose another port";
+    const std::string permission =
+        "Permission denied on /dev/ttyUSB3: add your user to the dialout group (sudo usermod -aG "
+        "dialout $USER) and log in again";
+    const std::string inUse =
+        "/dev/ttyUSB3 is in use by another program (or another copy of this tool): close it and "
+        "connect again";
+    const std::string other =
+        "Cannot open /dev/ttyUSB3 (Unsupported operation): check that it is a serial port";
+    struct Case {
+        const char* name;
+        bool deviceExists;
+        bool accessDenied;
+        QSerialPort::SerialPortError error;
+        OpenFailure failure;
+        const std::string& text;
+    };
+    const Case cases[] = {
+        {"missing", false, false, QSerialPort::DeviceNotFoundError, OpenFailure::NoDevice,
+         noDevice},
+        {"missing, whatever Qt says", false, true, QSerialPort::PermissionError,
+         OpenFailure::NoDevice, noDevice},
+        {"access refused", true, true, QSerialPort::PermissionError, OpenFailure::PermissionDenied,
+         permission},
+        {"access refused, another error", true, true, QSerialPort::OpenError,
+         OpenFailure::PermissionDenied, permission},
+        {"locked by another opener", true, false, QSerialPort::PermissionError, OpenFailure::InUse,
+         inUse},
+        {"gone while opening", true, false, QSerialPort::DeviceNotFoundError, OpenFailure::NoDevice,
+         noDevice},
+        {"not a serial port", true, false, QSerialPort::UnsupportedOperationError,
+         OpenFailure::Other, other},
+        {"unknown", true, false, QSerialPort::UnknownError, OpenFailure::Other, other},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OpenFailure failure =
+            QtSerialPort::ClassifyOpenFailure(c.deviceExists, c.accessDenied, c.error);
+        EXPECT_EQ(failure, c.failure);
+        EXPECT_EQ(OpenFailureText(failure, "/dev/ttyUSB3", "Unsupported operation"), c.text);
+    }
+}
+
+TEST(OpenFailureTexts, NoFailureHasNoTextAndNoDeviceNameAsksForAnotherPort) {
+    EXPECT_EQ(OpenFailureText(OpenFailure::None, "/dev/ttyUSB3", ""), "");
+    EXPECT_EQ(OpenFailureText(OpenFailure::NoDevice, "", ""),
+              "No device for this port number: choose another port");
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ TEST(PacedTransport, CloseInTheMiddleOfASliceHoldsTheRestForTheSameDeviceOnly) {
         EXPECT_EQ(t.port.written().size(), 6u);
 
         if (c.failedOpenFirst) {
-            t.port.failOpenOf(c.reopened, "in use");
+            t.port.failOpenOf(c.reopened, OpenFailure::InUse);
             ASSERT_FALSE(t.port.open(c.reopened));
             t.port.allowOpens();
         }

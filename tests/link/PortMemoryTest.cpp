@@ -107,10 +107,10 @@ TEST_F(OpeningPort, SuccessSetsTheLineAndRemembersThePort) {
 
 TEST_F(OpeningPort, FailureLeavesThePortClosedAndTheFileUnchanged) {
     WriteFile(m_file, "COMPORT=  7");
-    m_port.failOpenOf("/dev/ttyUSB7", "busy");
+    m_port.failOpenOf("/dev/ttyUSB7", OpenFailure::InUse);
     EXPECT_FALSE(OpenPort(m_serial, m_rule, 12, m_file));
     EXPECT_FALSE(m_serial.IsOpen());
-    EXPECT_EQ(m_serial.LastOpenFailure(), "busy");
+    EXPECT_EQ(m_serial.LastOpenFailure(), OpenFailureText(OpenFailure::InUse, "/dev/ttyUSB7", ""));
     EXPECT_TRUE(m_port.lineCalls().empty());
     EXPECT_EQ(ReadFile(m_file), "COMPORT=  7");
     // A port number with no device fails the same way.

@@ -4,12 +4,12 @@
 
 namespace vorn {
 
-void FakePort::failEveryOpen(std::string reason) {
-    m_failEvery = std::move(reason);
+void FakePort::failEveryOpen(OpenFailure failure, std::string detail) {
+    m_failEvery = ScriptedFailure{failure, std::move(detail)};
 }
 
-void FakePort::failOpenOf(const std::string& device, std::string reason) {
-    m_failDevice[device] = std::move(reason);
+void FakePort::failOpenOf(const std::string& device, OpenFailure failure, std::string detail) {
+    m_failDevice[device] = ScriptedFailure{failure, std::move(detail)};
 }
 
 void FakePort::allowOpens() {
@@ -42,20 +42,25 @@ bool FakePort::open(const std::string& device) {
     m_opened.push_back(device);
     // As the real port: held-back bytes belong to their device, and a failed open drops them.
     m_pacer.BindTo(device);
-    m_lastFailure.clear();
+    m_failure = {};
     if (device.empty()) {
-        m_lastFailure = "No device for this port number";
+        m_failure.failure = OpenFailure::NoDevice;
     } else if (const auto it = m_failDevice.find(device); it != m_failDevice.end()) {
-        m_lastFailure = it->second;
+        m_failure = it->second;
     } else if (m_failEvery) {
-        m_lastFailure = *m_failEvery;
+        m_failure = *m_failEvery;
     }
-    if (!m_lastFailure.empty()) {
+    if (m_failure.failure != OpenFailure::None) {
         m_pacer.Drop();
         return false;
     }
     m_open = true;
     return true;
+}
+
+std::string FakePort::lastOpenFailure() const {
+    return OpenFailureText(m_failure.failure, m_opened.empty() ? "" : m_opened.back(),
+                           m_failure.detail);
 }
 
 void FakePort::close() {

@@ -38,9 +38,9 @@ class FakePort : public IPort {
     FakePort(const FakePort&) = delete;
     FakePort& operator=(const FakePort&) = delete;
 
-    // Scripting.
-    void failEveryOpen(std::string reason);
-    void failOpenOf(const std::string& device, std::string reason);
+    // Scripting. detail stands for the system's error text (shown for OpenFailure::Other).
+    void failEveryOpen(OpenFailure failure, std::string detail = {});
+    void failOpenOf(const std::string& device, OpenFailure failure, std::string detail = {});
     void allowOpens();
     void holdPacer(bool busy) { m_pacerBusy = busy; }
     void pace() { m_paced = true; }
@@ -70,7 +70,8 @@ class FakePort : public IPort {
     bool open(const std::string& device) override;
     void close() override;
     bool isOpen() const override { return m_open; }
-    std::string lastOpenFailure() const override { return m_lastFailure; }
+    OpenFailure openFailure() const override { return m_failure.failure; }
+    std::string lastOpenFailure() const override;
     bool setLine(int baud, int dataBits, char parity, int stopBits) override;
     bool setHandshakingOff() override;
     int read(std::span<std::uint8_t> dst) override;
@@ -79,14 +80,19 @@ class FakePort : public IPort {
     void setEventHandler(std::function<void(unsigned eventBits)> handler) override;
 
   private:
+    struct ScriptedFailure {
+        OpenFailure failure = OpenFailure::None;
+        std::string detail;
+    };
+
     bool m_open = false;
     bool m_pacerBusy = false;
     bool m_paced = false;
     FakeClock m_clock;
     BytePacer m_pacer{m_clock.source()};
-    std::optional<std::string> m_failEvery;
-    std::map<std::string, std::string> m_failDevice;
-    std::string m_lastFailure;
+    std::optional<ScriptedFailure> m_failEvery;
+    std::map<std::string, ScriptedFailure> m_failDevice;
+    ScriptedFailure m_failure;
     std::vector<std::string> m_opened;
     std::vector<LineCall> m_lineCalls;
     int m_handshakingOffCalls = 0;

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <cerrno>
+#include <utility>
 
 namespace vorn {
 
@@ -43,10 +44,10 @@ bool QtSerialPort::open(const std::string& device) {
     if (m_port.isOpen()) close();
     // Bytes held back by a close belong to the device they were written to.
     m_pacer.BindTo(device);
+    m_device = device;
     ConfiguringScope scope(m_configuring);
     if (device.empty()) {
-        m_lastFailure = "No device for this port number: choose another port";
-        m_pacer.Drop();
+        RefuseOpen(OpenFailure::NoDevice, "");
         return false;
     }
     m_port.setPortName(QString::fromStdString(device));
@@ -57,12 +58,15 @@ bool QtSerialPort::open(const std::string& device) {
     m_port.setStopBits(QSerialPort::OneStop);
     m_port.setFlowControl(QSerialPort::NoFlowControl);
     if (!m_port.open(QIODevice::ReadWrite)) {
-        m_lastFailure = DescribeOpenFailure(device);
+        const bool accessDenied = ::access(device.c_str(), R_OK | W_OK) != 0 && errno == EACCES;
+        RefuseOpen(ClassifyOpenFailure(QFileInfo::exists(QString::fromStdString(device)),
+                                       accessDenied, m_port.error()),
+                   m_port.errorString().toStdString());
         m_port.clearError();
-        m_pacer.Drop();
         return false;
     }
-    m_lastFailure.clear();
+    m_failure = OpenFailure::None;
+    m_failureDetail.clear();
     m_port.clearError();
     ArmPacer();
     return true;
@@ -79,6 +83,10 @@ void QtSerialPort::close() {
 
 bool QtSerialPort::isOpen() const {
     return m_port.isOpen();
+}
+
+std::string QtSerialPort::lastOpenFailure() const {
+    return OpenFailureText(m_failure, m_device, m_failureDetail);
 }
 
 bool QtSerialPort::setLine(int baud, int dataBits, char parity, int stopBits) {
@@ -178,26 +186,24 @@ void QtSerialPort::OnPacerTick() {
     ArmPacer();
 }
 
-std::string QtSerialPort::DescribeOpenFailure(const std::string& device) const {
-    const QFileInfo info(QString::fromStdString(device));
-    const std::string error = m_port.errorString().toStdString();
-    if (!info.exists()) {
-        return "No device " + device + ": plug in the unit's USB adapter or choose another port";
-    }
-    if (::access(device.c_str(), R_OK | W_OK) != 0 && errno == EACCES) {
-        return "Permission denied on " + device +
-               ": add your user to the dialout group (sudo usermod -aG dialout $USER) and log "
-               "in again";
-    }
-    switch (m_port.error()) {
+void QtSerialPort::RefuseOpen(OpenFailure failure, std::string detail) {
+    m_failure = failure;
+    m_failureDetail = std::move(detail);
+    m_pacer.Drop();
+}
+
+OpenFailure QtSerialPort::ClassifyOpenFailure(bool deviceExists, bool accessDenied,
+                                              QSerialPort::SerialPortError error) {
+    if (!deviceExists) return OpenFailure::NoDevice;
+    if (accessDenied) return OpenFailure::PermissionDenied;
+    switch (error) {
+        // QSerialPort reports a device locked by another opener as a permission error.
         case QSerialPort::PermissionError:
-            return device + " is in use by another program (or another copy of this tool): " +
-                   "close it and connect again";
+            return OpenFailure::InUse;
         case QSerialPort::DeviceNotFoundError:
-            return "No device " + device +
-                   ": plug in the unit's USB adapter or choose another port";
+            return OpenFailure::NoDevice;
         default:
-            return "Cannot open " + device + " (" + error + "): check that it is a serial port";
+            return OpenFailure::Other;
     }
 }
 

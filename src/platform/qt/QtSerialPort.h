@@ -21,6 +21,11 @@ namespace vorn {
 // and which byte is BytePacer's decision, on the steady clock.
 class QtSerialPort : public IPort {
   public:
+    // The reason for a refused open, from what the port found out: whether the device exists,
+    // whether access() refused it with EACCES, and QSerialPort's error.
+    static OpenFailure ClassifyOpenFailure(bool deviceExists, bool accessDenied,
+                                           QSerialPort::SerialPortError error);
+
     QtSerialPort();
     ~QtSerialPort() override;
     QtSerialPort(const QtSerialPort&) = delete;
@@ -29,7 +34,8 @@ class QtSerialPort : public IPort {
     bool open(const std::string& device) override;
     void close() override;
     bool isOpen() const override;
-    std::string lastOpenFailure() const override { return m_lastFailure; }
+    OpenFailure openFailure() const override { return m_failure; }
+    std::string lastOpenFailure() const override;
     bool setLine(int baud, int dataBits, char parity, int stopBits) override;
     bool setHandshakingOff() override;
     int read(std::span<std::uint8_t> dst) override;
@@ -42,13 +48,15 @@ class QtSerialPort : public IPort {
     void OnError(QSerialPort::SerialPortError error);
     void ArmPacer();
     void OnPacerTick();
-    std::string DescribeOpenFailure(const std::string& device) const;
+    void RefuseOpen(OpenFailure failure, std::string detail);
 
     QSerialPort m_port;
     QTimer m_pacerTimer;
     BytePacer m_pacer{[] { return std::chrono::steady_clock::now(); }};
     std::function<void(unsigned)> m_handler;
-    std::string m_lastFailure;
+    OpenFailure m_failure = OpenFailure::None;
+    std::string m_failureDetail;
+    std::string m_device;
     // Errors raised while the tool itself opens or configures the port (modem lines on a
     // pseudo-terminal, a refused open) are results of those calls, not line events.
     bool m_configuring = false;

@@ -82,5 +82,9 @@ constexpr std::uint16_t RotaryBase(int connector) {
 inline constexpr int ParameterBlockSize = 1024;
 inline constexpr int MemoryImageSize = 2048;
 inline constexpr int BlockWriteDataSize = 1024;
+// The table memory at 0x9000..0x97FF: 1024 words, CN1's entry in the first byte, CN2's in the
+// second; written in two block writes, read back whole.
+inline constexpr int TableMemorySize = 2048;
+inline constexpr int TableWordCount = TableMemorySize / 2;
 
 }  // namespace vorn

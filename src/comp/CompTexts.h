@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string_view>
+
+// The texts the compensation tables show, in one place for the core and the windows.
+namespace vorn::comp_text {
+
+// Results.
+inline constexpr std::string_view Complete = "Complete";
+inline constexpr std::string_view BuildFailed = "Fail!";
+inline constexpr std::string_view ConversionFailed = "Open data error!";
+
+// Refusals: the file or request is turned down and nothing changes.
+inline constexpr std::string_view PointCountRefused = "Point count error! (0 ~ 1024)";
+inline constexpr std::string_view TargetCountRefused = "Target count error! (0 ~ 500)";
+inline constexpr std::string_view ShortTableMemoryFile = "Memory file error! (2048 bytes)";
+inline constexpr std::string_view TableConnectorOnly = "Compensation table: CN1 or CN2 only!";
+
+// A transfer that the unit stopped answering, ended by the transfer timeout.
+inline constexpr std::string_view TransferTimedOut = "Download Fail!! (no answer)";
+inline constexpr std::string_view TableMemoryReadTimedOut =
+    "Compensation Mem. Read Fail!! (no answer)";
+
+}  // namespace vorn::comp_text

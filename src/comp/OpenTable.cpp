@@ -1,0 +1,35 @@
+#include "comp/OpenTable.h"
+
+#include "comp/ByteListFile.h"
+#include "comp/CompTexts.h"
+#include "comp/PointFile.h"
+#include "comp/TableBuild.h"
+#include "comp/TableMemoryFile.h"
+
+namespace vorn {
+
+OpenResult OpenTableMemoryFile(WorkingTable& table, std::span<const std::uint8_t> bytes) {
+    const TableMemoryFileRead read = ReadTableMemoryFile(bytes);
+    if (!read.refusal.empty()) return {read.refusal, false};
+    table.entries = read.entries;
+    return {};
+}
+
+OpenResult OpenByteListFile(WorkingTable& table, std::string_view text) {
+    table.entries = ReadByteListFile(text, table.entries);
+    return {std::string(comp_text::Complete), false};
+}
+
+OpenResult OpenPointFile(WorkingTable& table, std::string_view text, const ChannelModel& model) {
+    const PointFileRead read = ReadPointFile(text, table.mode, table.points.count);
+    if (!read.refusal.empty()) return {read.refusal, false};
+    table.mode = read.mode;
+    table.points = read.points;
+    if (model.selectedConnector == 1 &&
+        !BuildFileTable(table.points, table.entries, BuildSettingsFor(model, 1))) {
+        return {std::string(comp_text::BuildFailed), false};
+    }
+    return {"", true};
+}
+
+}  // namespace vorn

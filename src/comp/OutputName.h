@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vorn {
+
+// A file the compensation tables write: the save dialog's filter and the extension its name
+// gets.
+struct OutputFile {
+    std::string_view filter;
+    std::string_view extension;
+};
+
+inline constexpr OutputFile TableReportOutput{"Configration (*.comp) | *.comp|", ".comp"};
+inline constexpr OutputFile TableMemoryOutput{"CompTable (*.mem) | *.mem|", ".mem"};
+inline constexpr OutputFile PointFileOutput{"CompTable (*.comp) | *.comp|", ".comp"};
+
+// The name chosen in the save dialog, used as it is when it is longer than the extension and
+// ends in it exactly (case-sensitive), otherwise with the extension appended: "a" -> "a.comp",
+// "a.COMP" -> "a.COMP.comp", ".comp" -> ".comp.comp".
+std::string OutputFileName(std::string_view chosen, const OutputFile& file);
+
+}  // namespace vorn

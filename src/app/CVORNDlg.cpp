@@ -211,7 +211,10 @@ void CVORNDlg::OnTimer(int id) {
     m_controls->setPicture(main_ids::PicLink, m_appearance.Picture(m_cycle.NextIndicatorPicture()));
     if (m_cycle.CountDown(m_transfer.busy, m_transfer.tableMemorySaveMode,
                           m_transfer.transferRunning, sliceWasGoingOut)) {
+        // The rest of a slice is dropped, not held for the next connect: by then the unit may
+        // have been reset and would take the tail of a frame for a new one.
         ClosePort();
+        m_serial.DropUnsent();
         m_appearance.Resize(Appearance::CompactWidth);
     }
 }

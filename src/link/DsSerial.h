@@ -31,6 +31,8 @@ class CdsSerial {
     // The port itself. The rings are never emptied by these: bytes left over survive a reconnect.
     bool Open(const std::string& device) { return m_port.open(device); }
     void Close() { m_port.close(); }
+    // Forgets the rest of a slice not yet written, those bytes a close held back included.
+    void DropUnsent() { m_port.dropUnsent(); }
     bool IsOpen() const { return m_port.isOpen(); }
     std::string LastOpenFailure() const { return m_port.lastOpenFailure(); }
     bool SetLine(int baud, int dataBits, char parity, int stopBits) {

@@ -74,6 +74,10 @@ class IPort {
     // device or a failed open drops them (so a slice is sent whole, as a blocking writer would).
     virtual void writePaced(std::span<const std::uint8_t> bytes) = 0;
     virtual bool pacerIdle() const = 0;
+    // Forgets the bytes handed over and not yet written, those a close held back included: for
+    // a close after the link was lost, when the unit may have been reset by the next open and
+    // the tail of a frame would be taken for a new one.
+    virtual void dropUnsent() = 0;
 
     // Called on the window thread for every port event, with the event bits.
     virtual void setEventHandler(std::function<void(unsigned eventBits)> handler) = 0;

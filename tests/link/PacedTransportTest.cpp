@@ -75,14 +75,16 @@ TEST(PacedTransport, CloseInTheMiddleOfASliceHoldsTheRestForTheSameDeviceOnly) {
     struct Case {
         const char* name;
         // What happens between the close and the next open.
+        bool dropUnsent;
         bool failedOpenFirst;
         const char* reopened;
         bool restFollows;
     };
     const Case cases[] = {
-        {"reopened on the same device", false, "/dev/ttyUSB0", true},
-        {"opened on another device", false, "/dev/ttyUSB1", false},
-        {"a failed open of the same device first", true, "/dev/ttyUSB0", false},
+        {"reopened on the same device", false, false, "/dev/ttyUSB0", true},
+        {"opened on another device", false, false, "/dev/ttyUSB1", false},
+        {"a failed open of the same device first", false, true, "/dev/ttyUSB0", false},
+        {"dropped before the reopen", true, false, "/dev/ttyUSB0", false},
     };
     const Bytes first = Frame(0x10, Numbered(39, 1));
     const Bytes next = Frame(0x20, Numbered(3, 200));
@@ -95,6 +97,7 @@ TEST(PacedTransport, CloseInTheMiddleOfASliceHoldsTheRestForTheSameDeviceOnly) {
         ASSERT_EQ(t.port.written().size(), 6u);
         t.serial.Close();
         EXPECT_TRUE(t.port.pacerIdle());
+        if (c.dropUnsent) t.serial.DropUnsent();
         t.port.runPacer(1s);
         EXPECT_EQ(t.port.written().size(), 6u);
 

@@ -77,6 +77,7 @@ class FakePort : public IPort {
     int read(std::span<std::uint8_t> dst) override;
     void writePaced(std::span<const std::uint8_t> bytes) override;
     bool pacerIdle() const override;
+    void dropUnsent() override { m_pacer.Drop(); }
     void setEventHandler(std::function<void(unsigned eventBits)> handler) override;
 
   private:

@@ -89,6 +89,11 @@ std::string QtSerialPort::lastOpenFailure() const {
     return OpenFailureText(m_failure, m_device, m_failureDetail);
 }
 
+void QtSerialPort::dropUnsent() {
+    m_pacer.Drop();
+    m_pacerTimer.stop();
+}
+
 bool QtSerialPort::setLine(int baud, int dataBits, char parity, int stopBits) {
     ConfiguringScope scope(m_configuring);
     QSerialPort::Parity qtParity = QSerialPort::NoParity;

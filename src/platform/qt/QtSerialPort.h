@@ -41,6 +41,7 @@ class QtSerialPort : public IPort {
     int read(std::span<std::uint8_t> dst) override;
     void writePaced(std::span<const std::uint8_t> bytes) override;
     bool pacerIdle() const override { return !m_port.isOpen() || m_pacer.Empty(); }
+    void dropUnsent() override;
     void setEventHandler(std::function<void(unsigned eventBits)> handler) override;
 
   private:

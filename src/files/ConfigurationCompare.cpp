@@ -1,0 +1,208 @@
+#include "files/ConfigurationCompare.h"
+
+#include <array>
+#include <cstdio>
+#include <initializer_list>
+#include <string_view>
+
+#include "config/CompensationWord.h"
+#include "config/ConnectorByte.h"
+#include "config/InterpolationTable.h"
+#include "config/StatusTexts.h"
+#include "protocol/ImageDecoder.h"
+#include "protocol/RegisterCodec.h"
+
+namespace vorn {
+namespace {
+
+// The items of the Parameter Setup dialog's compensation boxes, by code.
+constexpr std::array<const char*, 4> kCompInterpolationItems{"0. x1", "1. x2", "2. x4", "3. x8"};
+constexpr std::array<const char*, 8> kFrequencyItems{"0. 15MHz",  "1. 10MHz", "2. 7.5MHz",
+                                                     "3. 6MHz",   "4. 5MHz",  "5. 4.3MHz",
+                                                     "6. 3.8MHz", "7. 3.3MHz"};
+constexpr std::array<const char*, 4> kDistanceItems{"0. 2^13", "1. 2^14", "2. 2^15", "3. 2^17"};
+
+constexpr std::string_view kUnit = "Unit";
+constexpr std::uint32_t kWhole = 0xFFFFFFFF;
+constexpr std::size_t kRegisterCount = ParameterBlockSize / 4;
+
+// The bits of one register of the block that a setting occupies.
+struct Bits {
+    int address;
+    std::uint32_t mask = kWhole;
+};
+
+std::size_t RegisterIndex(int address) {
+    return static_cast<std::size_t>(address - addr::ParameterBase) / 4;
+}
+
+std::string Hex32(std::uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(value));
+    return text;
+}
+
+std::string VersionText(int version) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02x%02x%02x", version & 0xFF, (version >> 8) & 0xFF,
+                  (version >> 16) & 0xFF);
+    return text;
+}
+
+template <std::size_t N>
+std::string Item(const std::array<const char*, N>& items, int code) {
+    if (code >= 0 && static_cast<std::size_t>(code) < N)
+        return items[static_cast<std::size_t>(code)];
+    return std::to_string(code);
+}
+
+// The rows of one comparison, and which bits of each register a listed row already shows.
+class Comparison {
+  public:
+    Comparison(const ChannelModel& current, const ChannelModel& next)
+        : m_current(current), m_next(next) {}
+
+    // A row when the setting's text differs; its bits then count as shown.
+    template <typename Text>
+    void Setting(std::string_view place, std::string_view name, Text text,
+                 std::initializer_list<Bits> bits) {
+        std::string now = text(m_current);
+        std::string then = text(m_next);
+        if (now == then) return;
+        m_rows.push_back({std::string(place), std::string(name), std::move(now), std::move(then)});
+        for (const Bits& b : bits) m_shown[RegisterIndex(b.address)] |= b.mask;
+    }
+
+    // A row for every register whose differing bits no listed setting shows.
+    void Registers(ParameterBlockView now, ParameterBlockView then) {
+        for (std::size_t i = 0; i < kRegisterCount; ++i) {
+            const auto address = static_cast<std::uint16_t>(addr::ParameterBase + 4 * i);
+            const std::uint32_t a = BlockRegister(now, address);
+            const std::uint32_t b = BlockRegister(then, address);
+            if (((a ^ b) & ~m_shown[i]) == 0) continue;
+            char name[24];
+            std::snprintf(name, sizeof name, "Register 0x%04X", static_cast<unsigned>(address));
+            m_rows.push_back({std::string(kUnit), name, Hex32(a), Hex32(b)});
+        }
+    }
+
+    std::vector<SettingChange> Rows() && { return std::move(m_rows); }
+
+  private:
+    const ChannelModel& m_current;
+    const ChannelModel& m_next;
+    std::array<std::uint32_t, kRegisterCount> m_shown{};
+    std::vector<SettingChange> m_rows;
+};
+
+void CompareConnector(Comparison& c, int k) {
+    const std::string place = "CN" + std::to_string(k);
+    const auto record = [k](const ChannelModel& m) -> const ConnectorRecord& {
+        return m.connector(k);
+    };
+    const auto byteBits = [k](std::uint32_t field) {
+        return Bits{addr::ConnectorFlags, field << connector_byte::Shift(k)};
+    };
+
+    c.Setting(
+        place, "State",
+        [&](const ChannelModel& m) { return std::string(record(m).onFlag != 0 ? "On" : "Off"); },
+        {byteBits(connector_byte::OnFlag)});
+    c.Setting(place, "Signal Type & Direction",
+              [k](const ChannelModel& m) { return TypeText(m, k); },
+              {byteBits(connector_byte::TypeAndDirection)});
+
+    if (IsOutput(k)) {
+        const int base = addr::GroupBase(k);
+        c.Setting(place, "Num. / Den.", [&](const ChannelModel& m) { return RatioText(record(m)); },
+                  {{base + output_register::Numerator}, {base + output_register::Denominator}});
+        c.Setting(place, "Division offset",
+                  [&](const ChannelModel& m) { return std::to_string(record(m).divisionOffset); },
+                  {{base + output_register::DivisionOffset}});
+        c.Setting(
+            place, "Min. ~ Max.", [&](const ChannelModel& m) { return WindowText(record(m)); },
+            {{base + output_register::WindowMinimum}, {base + output_register::WindowMaximum}});
+        c.Setting(place, "Window Range",
+                  [&](const ChannelModel& m) { return WindowRangeCheckText(record(m)).text; },
+                  {byteBits(connector_byte::WindowRangeOn)});
+        c.Setting(place, "Pulse Configration",
+                  [&](const ChannelModel& m) { return PulseText(record(m)); },
+                  {{base + output_register::PulseShape}});
+    }
+
+    if (k == 1 || k == 2) {
+        const HomeInput input = k == 1 ? HomeInput::Input1 : HomeInput::Input2;
+        c.Setting(place, "Home Method",
+                  [&](const ChannelModel& m) {
+                      const int method = record(m).homeMethod;
+                      return HomeText(method, input).value_or(std::to_string(method));
+                  },
+                  {{addr::HomeMethods, 0x0Fu << (8 * (k - 1))}});
+        c.Setting(place, "Compensation",
+                  [&](const ChannelModel& m) { return CompensationCheckText(record(m)).text; },
+                  {byteBits(connector_byte::CompensationOn)});
+
+        using namespace compensation_word;
+        const int half = 16 * (k - 1);  // CN1's word in the low half, CN2's in the high
+        c.Setting(place, "Comp. Interpolation",
+                  [&](const ChannelModel& m) {
+                      return Item(kCompInterpolationItems,
+                                  InterpolationCode(record(m).compensationWord));
+                  },
+                  {{addr::CompensationWords, 0x18u << half}});
+        c.Setting(place, "Comp. Frequency",
+                  [&](const ChannelModel& m) {
+                      return Item(kFrequencyItems, FrequencyCode(record(m).compensationWord));
+                  },
+                  {{addr::CompensationWords, 0x07u << half}});
+        c.Setting(place, "Comp. Distance",
+                  [&](const ChannelModel& m) {
+                      return Item(kDistanceItems, DistanceCode(record(m).compensationWord));
+                  },
+                  {{addr::CompensationWords, 0x60u << half}});
+
+        // The count's three derived registers go with it.
+        const int rotary = addr::RotaryBase(k);
+        c.Setting(
+            place, "pulse per revol",
+            [&](const ChannelModel& m) { return std::to_string(record(m).pulsesPerRevolution); },
+            {{rotary + rotary_register::PulsesPerRevolution},
+             {rotary + rotary_register::Negative},
+             {rotary + rotary_register::MinusOne},
+             {rotary + rotary_register::Half}});
+    }
+}
+
+void CompareUnit(Comparison& c) {
+    c.Setting(kUnit, "Interpolation",
+              [](const ChannelModel& m) {
+                  const int item = InterpolationItemForCode(m.interpolationCode);
+                  if (item < 0) return std::to_string(m.interpolationCode);
+                  return std::string(InterpolationItems[static_cast<std::size_t>(item)]);
+              },
+              {{addr::UnitConfiguration, 0x07}});
+    c.Setting(kUnit, "Min. edge",
+              [](const ChannelModel& m) {
+                  const int item = MinimumEdgeItemForCode(m.minimumEdgeCode);
+                  return std::string(MinimumEdgeItems[static_cast<std::size_t>(item)]);
+              },
+              {{addr::UnitConfiguration, 0x38}});
+    c.Setting(kUnit, "OS version", [](const ChannelModel& m) { return VersionText(m.osVersion); },
+              {{addr::OsVersion, 0x00FFFFFF}});
+}
+
+}  // namespace
+
+std::vector<SettingChange> CompareConfiguration(const ChannelModel& current,
+                                                ParameterBlockView block) {
+    ChannelModel next = current;
+    DecodeParameterImage(next, block);
+
+    Comparison comparison(current, next);
+    for (int k = 1; k <= 4; ++k) CompareConnector(comparison, k);
+    CompareUnit(comparison);
+    comparison.Registers(current.parameterBlock, next.parameterBlock);
+    return std::move(comparison).Rows();
+}
+
+}  // namespace vorn

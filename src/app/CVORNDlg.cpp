@@ -93,7 +93,6 @@ void CVORNDlg::OnInitDialog() {
     m_controls->setText(main_ids::EditValue, "0");
     m_controls->setText(main_ids::EditSpare1, "0");
     m_controls->setText(main_ids::EditSpare2, "0");
-    m_channelPanel.FillCombos();
 
     m_panels.HideAllPanels();
     m_model.selectedConnector = 1;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/MainWindowIds.h"
+#include "app/MainWindowTemplate.h"
 #include "config/CParamDlg.h"
 #include "config/ChannelModelOps.h"
 #include "config/ConnectorByte.h"
@@ -15,14 +16,6 @@ namespace vorn {
 namespace {
 
 using namespace main_ids;
-
-constexpr std::array<const char*, 4> kConnectorItems{"CN01", "CN02", "CN03", "CN04"};
-constexpr std::array<const char*, InterpolationItemCount> kInterpolationItems{
-    "x800", "x500", "x400", "x250", "x200", "x125", "x100"};
-constexpr std::array<const char*, MinimumEdgeItemCount> kMinimumEdgeItems{
-    "a. 45ns", "b. 91ns", "c. 181ns", "d. 363ns", "e. 727ns", "f. 1.4us", "g. 2.9us", "h. 5.8us"};
-
-constexpr std::array<int, 4> kStatePictures{PicStateCn1, PicStateCn2, PicStateCn3, PicStateCn4};
 
 // Where each entry kind opens below the main window's top edge.
 constexpr std::array<int, EntryKindCount> kEntryOffset{260, 310, 355, 215, 170, 380, 145};
@@ -46,18 +39,6 @@ ChannelPanel::ChannelPanel(const bool& initialised, CdsSerial& serial, ChannelMo
       m_windows(windows),
       m_appearance(appearance),
       m_panels(panels) {}
-
-void ChannelPanel::FillCombos() {
-    // A window template that already lists the items keeps them; a second copy would shift
-    // every index past the last item to a code the item does not name.
-    const auto fill = [this](int id, const auto& items) {
-        if (m_controls->lineCount(id) != 0) return;
-        for (const char* item : items) m_controls->addLine(id, item);
-    };
-    fill(ComboConnector, kConnectorItems);
-    fill(ComboInterpolation, kInterpolationItems);
-    fill(ComboMinEdge, kMinimumEdgeItems);
-}
 
 bool ChannelPanel::ConnectedAndIdle() const {
     return m_cycle.Connected() && !m_transfer.busy;
@@ -86,7 +67,7 @@ void ChannelPanel::OnCommand(int id) {
         case ComboConnector: {
             // An empty selection names no connector; the panel stays as it is.
             const int item = m_controls->selected(ComboConnector);
-            if (item < 0 || item > 3) return;
+            if (item < 0 || item >= static_cast<int>(main_template::ConnectorItems.size())) return;
             m_model.selectedConnector = item + 1;
             ShowFull();
             break;
@@ -331,8 +312,7 @@ void ChannelPanel::ShowTypeAndStates() {
     for (int k = 1; k <= 4; ++k) {
         const bool on = m_model.connector(k).onFlag != 0;
         m_controls->setPicture(
-            kStatePictures[static_cast<std::size_t>(k - 1)],
-            m_appearance.Picture("cn" + std::to_string(k) + (on ? "_on" : "_off")));
+            PicStateOf(k), m_appearance.Picture("cn" + std::to_string(k) + (on ? "_on" : "_off")));
     }
 }
 

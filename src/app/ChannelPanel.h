@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "app/Appearance.h"
@@ -31,10 +30,6 @@ class ChannelPanel {
                  IWindowSystem& windows, Appearance& appearance, PanelLayout& panels);
 
     void Attach(IControls& controls) { m_controls = &controls; }
-    // Items of the combo boxes 1037 ("CN01".."CN04"), 1038 (interpolation), 1047 (min. edge),
-    // each only if the window template did not list them already.
-    void FillCombos();
-
     // The panel's controls; other ids are ignored.
     void OnCommand(int id);
     // Shows the selected connector's panel and texts in the connector layout.

@@ -19,6 +19,10 @@ inline constexpr int PicStateCn1 = 1012;
 inline constexpr int PicStateCn2 = 1013;
 inline constexpr int PicStateCn3 = 1014;
 inline constexpr int PicStateCn4 = 1015;
+// The state picture of connector 1..4.
+constexpr int PicStateOf(int connector) {
+    return PicStateCn1 + connector - 1;
+}
 inline constexpr int PicCn2Blank = 1044;  // stands in for CN2 on resolution units
 
 // Transfers.

@@ -5,7 +5,7 @@
 namespace vorn {
 
 namespace {
-// Combo 1038 lists the factors from the finest down, which is not the code order.
+// The code of each item of InterpolationItems.
 constexpr std::array<int, InterpolationItemCount> kCodeOfItem{3, 7, 2, 6, 1, 5, 0};
 // Divisor by code; code 4 has none.
 constexpr std::array<int, 8> kDivisorOfCode{800, 400, 200, 100, 0, 500, 250, 125};

@@ -12,6 +12,19 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
+// The kinds of control a window template holds.
+enum class ControlKind {
+    PushButton,
+    PictureButton,
+    CheckBox,
+    Label,
+    Picture,
+    ComboBox,
+    List,
+    Progress,
+    Edit
+};
+
 // One window and its controls, addressed by the numeric identifiers of the window's template.
 // Texts are UTF-8. A control of the wrong kind ignores what does not apply to it.
 class IControls {

@@ -231,33 +231,5 @@ TEST_F(ChannelPanelTest, SetConfigWritesTheCombosCodes) {
     EXPECT_EQ(written(), WriteFrame(0x8004, 0x20353));
 }
 
-// The combo items are listed once, whether the window template already carries them (as the
-// built window does) or the window fills them at initialisation.
-class PanelComboItems : public ChannelPanelTest, public ::testing::WithParamInterface<bool> {};
-
-TEST_P(PanelComboItems, AreListedOnce) {
-    const std::vector<std::pair<int, std::vector<std::string>>> combos{
-        {ComboConnector, {"CN01", "CN02", "CN03", "CN04"}},
-        {ComboInterpolation, {"x800", "x500", "x400", "x250", "x200", "x125", "x100"}},
-        {ComboMinEdge,
-         {"a. 45ns", "b. 91ns", "c. 181ns", "d. 363ns", "e. 727ns", "f. 1.4us", "g. 2.9us",
-          "h. 5.8us"}},
-    };
-    if (GetParam()) {
-        for (const auto& [id, lines] : combos) {
-            for (const std::string& line : lines) main.addLine(id, line);
-        }
-    }
-    Start();
-    for (const auto& [id, lines] : combos) {
-        ASSERT_EQ(main.lineCount(id), static_cast<int>(lines.size())) << id;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            EXPECT_EQ(main.line(id, static_cast<int>(i)), lines[i]) << id;
-        }
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(TemplateItems, PanelComboItems, ::testing::Bool());
-
 }  // namespace
 }  // namespace vorn::test

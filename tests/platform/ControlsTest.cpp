@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -125,6 +126,24 @@ TEST_F(ControlsTest, ProgressStaysInsideItsRange) {
     EXPECT_EQ(c.progress(Bar), 2048);
     c.setProgress(Bar, -3);
     EXPECT_EQ(c.progress(Bar), 0);
+}
+
+QString AccessibleName(QWidget* widget) {
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+}
+
+TEST_F(ControlsTest, ALabelNamedWhileEmptyIsReadAsItsTextWheneverItShowsOne) {
+    QtControls::NameWhileEmpty(c.widget(Label), QStringLiteral("Transfer status"));
+    EXPECT_EQ(AccessibleName(c.widget(Label)), QStringLiteral("Signal Type & Direction"));
+    c.setText(Label, "");
+    EXPECT_EQ(AccessibleName(c.widget(Label)), QStringLiteral("Transfer status"));
+    c.setText(Label, "Downloading table...");
+    EXPECT_EQ(AccessibleName(c.widget(Label)), QStringLiteral("Downloading table..."));
+    c.setText(Label, "");
+    EXPECT_EQ(AccessibleName(c.widget(Label)), QStringLiteral("Transfer status"));
+    // Other kinds of control keep what they had.
+    QtControls::NameWhileEmpty(c.widget(Edit), QStringLiteral("Address"));
+    EXPECT_EQ(AccessibleName(c.widget(Edit)), QString());
 }
 
 TEST_F(ControlsTest, LongTooltipsAreWrappedToTheToolsWidth) {

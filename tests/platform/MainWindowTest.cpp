@@ -295,6 +295,49 @@ TEST_F(MainWindowTest, PictureButtonsAreReachableUnderTheirCaptions) {
     EXPECT_EQ(home->text(QAccessible::Name), QStringLiteral("User Input1 Rise & First Z phase"));
 }
 
+QString AccessibleName(QWidget* widget) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
+    return a ? a->text(QAccessible::Name) : QString();
+}
+
+TEST_F(MainWindowTest, EveryControlHasAnAccessibleName) {
+    for (int id : controls.ids()) {
+        EXPECT_FALSE(AccessibleName(controls.widget(id)).isEmpty()) << id;
+    }
+}
+
+// An edit or a combo box with a label beside it is read under the label's text, also once the
+// label's text changes; a label without text yet is read under its name.
+TEST_F(MainWindowTest, FieldsAreReadUnderTheirLabels) {
+    const QString address = QStringLiteral("Address (hex)");
+    const QString value = QStringLiteral("Value (hex)");
+    const std::vector<std::pair<int, QString>> named{
+        {EditPitch, QStringLiteral("Scale pitch (um)")},
+        {EditAddress, address},
+        {EditValue, value},
+        {ComboInterpolation, QStringLiteral("Interpolation")},
+        {ComboMinEdge, QStringLiteral("Min. edge")},
+    };
+    for (const auto& [id, label] : named)
+        EXPECT_EQ(AccessibleName(controls.widget(id)), label) << id;
+    // The two raw register labels are the ones on the screen beside their edits.
+    std::vector<QString> shown;
+    for (auto* label : host.window().findChildren<QLabel*>()) {
+        if (label->buddy() == controls.widget(EditAddress)) shown.push_back(label->text());
+        if (label->buddy() == controls.widget(EditValue)) shown.push_back(label->text());
+    }
+    EXPECT_EQ(shown.size(), 2u);
+    for (const QString& text : shown)
+        EXPECT_TRUE(text == address || text == value) << text.toStdString();
+
+    controls.setText(LabelPitch, "Resolution (nm)");
+    EXPECT_EQ(AccessibleName(controls.widget(EditPitch)), QStringLiteral("Resolution (nm)"));
+
+    EXPECT_EQ(AccessibleName(controls.widget(StatusLabel)), QStringLiteral("Transfer status"));
+    controls.setText(StatusLabel, "Downloading table...");
+    EXPECT_EQ(AccessibleName(controls.widget(StatusLabel)), QStringLiteral("Downloading table..."));
+}
+
 TEST_F(MainWindowTest, ClicksAndOperatorSelectionsBecomeCommandsAndTheMenuOpensAbout) {
     static_cast<QAbstractButton*>(controls.widget(BtnCn3))->click();
     static_cast<QAbstractButton*>(controls.widget(BtnRead))->click();

@@ -5,10 +5,9 @@ namespace vorn {
 class QtControls;
 class QtWindow;
 
-// Template 102, the main window "VORN", in fixed pixel layouts: the left column of picture
-// buttons (the logic places it), the COM panel up to 310, the connector panels up to 440, the
-// full panel's extra controls and the raw register tool up to 580, and the service buttons
-// beyond 580, out of view as the template has them.
+// Template 102, the main window "VORN", built from its table (app/MainWindowTemplate.h): every
+// control of the template in its place with its caption or name and its items, the labels that
+// stand beside an edit or a combo box naming it for a screen reader.
 class MainWindowBuilder {
   public:
     static void Build(QtWindow& window, QtControls& controls);

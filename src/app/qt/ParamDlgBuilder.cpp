@@ -20,9 +20,11 @@ constexpr int kRightX = 214;
 constexpr int kColumnW = 170;
 constexpr int kValueY = 30;
 
-QComboBox* Combo(QtWindow& window, QtControls& controls, int id,
+// `name` is what a screen reader reads while the box shows no item.
+QComboBox* Combo(QtWindow& window, QtControls& controls, int id, const char* name,
                  std::initializer_list<const char*> items, QRect where) {
     auto* combo = new QComboBox(&window);
+    combo->setAccessibleName(QString::fromUtf8(name));
     for (const char* item : items) combo->addItem(QString::fromUtf8(item));
     combo->setGeometry(where);
     controls.add(id, combo);
@@ -53,25 +55,27 @@ void ParamDlgBuilder::Build(QtWindow& window, QtControls& controls) {
     window.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignVCenter;
 
-    Label(window, controls, LabelLeft, "", {kLeftX, 10, kColumnW, 16}, centred);
-    Label(window, controls, LabelRight, "", {kRightX, 10, kColumnW, 16}, centred);
+    // Each edit is read under the label above it, whatever the kind writes there.
+    QLabel* leftLabel = Label(window, controls, LabelLeft, "", {kLeftX, 10, kColumnW, 16}, centred);
+    QLabel* rightLabel =
+        Label(window, controls, LabelRight, "", {kRightX, 10, kColumnW, 16}, centred);
     Label(window, controls, LabelSeparator, "",
           {kLeftX + kColumnW, kValueY, kRightX - kLeftX - kColumnW, 24}, centred);
-    Edit(window, controls, EditLeft, {kLeftX, kValueY, kColumnW, 24});
-    Edit(window, controls, EditRight, {kRightX, kValueY, kColumnW, 24});
+    leftLabel->setBuddy(Edit(window, controls, EditLeft, {kLeftX, kValueY, kColumnW, 24}));
+    rightLabel->setBuddy(Edit(window, controls, EditRight, {kRightX, kValueY, kColumnW, 24}));
 
     // In the places of the edits; the home methods are long, so their box spans both columns.
-    Combo(window, controls, ComboSignalType, {"0.TTL A/B", "1.TTL U/D", "2.TTL P/D"},
+    Combo(window, controls, ComboSignalType, "Signal type", {"0.TTL A/B", "1.TTL U/D", "2.TTL P/D"},
           {kLeftX, kValueY, kColumnW, 24});
-    Combo(window, controls, ComboHomeMethod,
+    Combo(window, controls, ComboHomeMethod, "Home method",
           {"0.Every Z Phase", "1.First Z Phase", "2.User Input1 Rise & First Z Phase",
            "3.User Input1 Fall & First Z Phase"},
           {kLeftX, kValueY, kRightX + kColumnW - kLeftX, 24});
-    Combo(window, controls, ComboCompInterp, {"0. x1", "1. x2", "2. x4", "3. x8"},
-          {kLeftX, kValueY, kColumnW, 24});
-    Combo(window, controls, ComboDirection, {"Reverse", "Do not Reverse"},
+    Combo(window, controls, ComboCompInterp, "Comp. interpolation",
+          {"0. x1", "1. x2", "2. x4", "3. x8"}, {kLeftX, kValueY, kColumnW, 24});
+    Combo(window, controls, ComboDirection, "Direction", {"Reverse", "Do not Reverse"},
           {kRightX, kValueY, kColumnW, 24});
-    Combo(window, controls, ComboFrequency,
+    Combo(window, controls, ComboFrequency, "Comp. frequency",
           {"0. 15MHz", "1. 10MHz", "2. 7.5MHz", "3. 6MHz", "4. 5MHz", "5. 4.3MHz", "6. 3.8MHz",
            "7. 3.3MHz"},
           {kRightX, kValueY, kColumnW, 24});
@@ -79,15 +83,17 @@ void ParamDlgBuilder::Build(QtWindow& window, QtControls& controls) {
     // Lower left: the ratio's division offset and update mode, or the compensation distance.
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     Label(window, controls, LabelDivisionOffset, "Division offset", {kLeftX, 62, kColumnW, 16},
-          left);
-    Edit(window, controls, EditDivisionOffset, {kLeftX, 78, kColumnW, 24});
-    Combo(window, controls, ComboUpdateMode, {"Update Now", "Update at origin"},
+          left)
+        ->setBuddy(Edit(window, controls, EditDivisionOffset, {kLeftX, 78, kColumnW, 24}));
+    Combo(window, controls, ComboUpdateMode, "Update mode", {"Update Now", "Update at origin"},
           {kLeftX, 106, kColumnW, 24});
-    Label(window, controls, LabelDistance, "Comp. Distance", {kLeftX, 62, kColumnW, 16}, left);
-    Combo(window, controls, ComboDistance, {"0. 2^13", "1. 2^14", "2. 2^15", "3. 2^17"},
-          {kLeftX, 78, kColumnW, 24});
+    Label(window, controls, LabelDistance, "Comp. Distance", {kLeftX, 62, kColumnW, 16}, left)
+        ->setBuddy(Combo(window, controls, ComboDistance, "Comp. Distance",
+                         {"0. 2^13", "1. 2^14", "2. 2^15", "3. 2^17"}, {kLeftX, 78, kColumnW, 24}));
 
-    Label(window, controls, Message, "", {kLeftX, 136, kRightX + kColumnW - kLeftX, 16}, centred);
+    QtControls::NameWhileEmpty(Label(window, controls, Message, "",
+                                     {kLeftX, 136, kRightX + kColumnW - kLeftX, 16}, centred),
+                               QStringLiteral("Message"));
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), &window);
     cancel->setGeometry(200, 160, 84, 28);
     cancel->setAutoDefault(false);

@@ -21,6 +21,15 @@ namespace {
 
 // The text the tool set, kept beside what the widget shows so it reads back unchanged.
 constexpr const char* kToolText = "vornText";
+// The accessible name of a label while it shows no text.
+constexpr const char* kNameWhileEmpty = "vornNameWhileEmpty";
+
+void FollowLabelText(QLabel* label) {
+    const QVariant name = label->property(kNameWhileEmpty);
+    // An empty accessible name lets the label be read as its text.
+    if (name.isValid())
+        label->setAccessibleName(label->text().isEmpty() ? name.toString() : QString());
+}
 
 QString FromUtf8(const std::string& s) {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
@@ -122,6 +131,13 @@ QString QtControls::LabelCaption(const std::string& text) {
     return FromUtf8(text).replace(QStringLiteral("&&"), QStringLiteral("&"));
 }
 
+void QtControls::NameWhileEmpty(QWidget* label, const QString& name) {
+    auto* l = qobject_cast<QLabel*>(label);
+    if (!l) return;
+    l->setProperty(kNameWhileEmpty, name);
+    FollowLabelText(l);
+}
+
 QString QtControls::WrapTip(const QString& tip, const QFont& font, int maxWidth) {
     const QFontMetrics metrics(font);
     QStringList lines;
@@ -160,6 +176,7 @@ void QtControls::setText(int id, const std::string& text) {
         case Kind::Label:
             w->setProperty(kToolText, raw);
             static_cast<QLabel*>(w)->setText(LabelCaption(text));
+            FollowLabelText(static_cast<QLabel*>(w));
             break;
         case Kind::Edit:
             static_cast<QLineEdit*>(w)->setText(raw);

@@ -21,17 +21,7 @@ class QtWindow;
 // so the layouts the tool gives in pixels never lose room to a frame that differs by desktop.
 class QtControls : public IControls {
   public:
-    enum class Kind {
-        PushButton,
-        PictureButton,
-        CheckBox,
-        Label,
-        Picture,
-        ComboBox,
-        List,
-        Progress,
-        Edit
-    };
+    using Kind = ControlKind;
 
     explicit QtControls(QtWindow& window);
 
@@ -91,6 +81,9 @@ class QtControls : public IControls {
     static QString ButtonCaption(const std::string& text);
     // What a label shows for the text.
     static QString LabelCaption(const std::string& text);
+    // A label that may show no text is read under `name` while it is empty, and as its text
+    // whenever it shows one.
+    static void NameWhileEmpty(QWidget* label, const QString& name);
     // Breaks a tip into lines no wider than the tooltip width the tool asks for.
     static QString WrapTip(const QString& tip, const QFont& font, int maxWidth);
     static constexpr int TooltipWidth = 300;

@@ -33,7 +33,7 @@ TEST_F(ChannelPanelTest, RatioForCn3UpdatesAtOriginAndTheButtonFollowsTheEcho) {
     press(BtnRatio);
     ASSERT_EQ(parameterRuns(), 1u);
     EXPECT_EQ(lastParameterDialog().windowRect(), (Rect{230, 280, 400, 200}));
-    // Applied only once WM_USER+1 is handled, after the dialog has closed.
+    // Applied only once the posted result is handled, after the dialog has closed.
     EXPECT_EQ(window->Model().connector(3).numerator, 0);
     EXPECT_EQ(pump(), 1);
     EXPECT_EQ(window->Model().connector(3).numerator, 1000);

@@ -26,7 +26,7 @@ std::int64_t EncoderMotion::OutputCount(const Output& output, std::int64_t cn1) 
 std::array<std::int32_t, 4> EncoderMotion::Counts(std::int64_t nowUs) const {
     const std::int64_t cn1 = Axis(nowUs) - m_cn1Offset;
     std::array<std::int32_t, 4> counts{static_cast<std::int32_t>(cn1)};
-    for (int k = 0; k < 3; ++k)
+    for (std::size_t k = 0; k < m_outputs.size(); ++k)
         counts[k + 1] = static_cast<std::int32_t>(OutputCount(m_outputs[k], cn1));
     if (!m_cn2CarriesPosition) counts[1] = 0;
     return counts;
@@ -34,7 +34,7 @@ std::array<std::int32_t, 4> EncoderMotion::Counts(std::int64_t nowUs) const {
 
 void EncoderMotion::SetRatios(const std::array<Ratio, 3>& ratios, std::int64_t nowUs) {
     const std::int64_t cn1 = Axis(nowUs) - m_cn1Offset;
-    for (int k = 0; k < 3; ++k) {
+    for (std::size_t k = 0; k < m_outputs.size(); ++k) {
         m_outputs[k].base = OutputCount(m_outputs[k], cn1);
         m_outputs[k].cn1Base = cn1;
         m_outputs[k].ratio = ratios[k];

@@ -1,6 +1,9 @@
 #include "EventLog.h"
 
+#include <concepts>
 #include <string>
+
+#include "SimLogFormat.h"
 
 namespace vorn::sim {
 
@@ -9,6 +12,19 @@ namespace {
 std::string HexByte(std::uint8_t byte) {
     static constexpr char kDigits[] = "0123456789abcdef";
     return {kDigits[byte >> 4], kDigits[byte & 0xF]};
+}
+
+// " key=value", as every field of a line is written.
+std::string Field(std::string_view key, std::string_view value) {
+    std::string field = " ";
+    field += key;
+    field += "=";
+    field += value;
+    return field;
+}
+
+std::string Field(std::string_view key, std::integral auto value) {
+    return Field(key, std::to_string(value));
 }
 
 }  // namespace
@@ -26,21 +42,23 @@ bool EventLog::Open(const std::string& path) {
     return true;
 }
 
-void EventLog::FrameReceived(std::span<const std::uint8_t> frame,
-                             std::optional<std::int64_t> minGapUs) {
-    std::string line = "RX";
-    line.reserve(3 * frame.size() + 32);
-    for (const std::uint8_t byte : frame) line += " " + HexByte(byte);
-    line += " mingap_us=" + std::to_string(minGapUs.value_or(-1));
+void EventLog::FrameReceived(const ReceivedFrame& frame) {
+    std::string line(logfile::kReceived);
+    line.reserve(3 * frame.bytes.size() + 64);
+    for (const std::uint8_t byte : frame.bytes) line += " " + HexByte(byte);
+    line += Field(logfile::kMinGapUs, frame.minGapUs.value_or(logfile::kNotMeasured));
+    line += Field(logfile::kFirstUs, frame.firstUs);
+    line += Field(logfile::kLastUs, frame.lastUs);
     Write(line);
 }
 
 void EventLog::PacingViolation(std::int64_t gapUs, std::uint8_t byte) {
-    Write("VIOLATION gap_us=" + std::to_string(gapUs) + " byte=" + HexByte(byte));
+    Write(std::string(logfile::kViolation) + Field(logfile::kGapUs, gapUs) +
+          Field(logfile::kByte, HexByte(byte)));
 }
 
 void EventLog::UnknownByte(std::uint8_t byte) {
-    Write("UNKNOWN byte=" + HexByte(byte));
+    Write(std::string(logfile::kUnknown) + Field(logfile::kByte, HexByte(byte)));
 }
 
 void EventLog::FrameSent(std::uint8_t code, int payloadLength) {
@@ -48,11 +66,13 @@ void EventLog::FrameSent(std::uint8_t code, int payloadLength) {
         std::lock_guard lock(m_mutex);
         ++m_framesSent;
     }
-    Write("TX " + HexByte(code) + " len=" + std::to_string(payloadLength));
+    Write(std::string(logfile::kSent) + " " + HexByte(code) +
+          Field(logfile::kLength, payloadLength));
 }
 
 void EventLog::Cable(bool plugged) {
-    Write(plugged ? "CABLE plugged" : "CABLE pulled");
+    Write(std::string(logfile::kCable) + " " +
+          std::string(plugged ? logfile::kPlugged : logfile::kPulled));
 }
 
 void EventLog::Note(std::string_view kind, std::string_view text) {
@@ -62,11 +82,19 @@ void EventLog::Note(std::string_view kind, std::string_view text) {
     Write(line);
 }
 
-void EventLog::Plain(std::string_view line) {
+std::string EventLog::Totals(std::uint64_t rxBytes, std::uint64_t violations,
+                             std::optional<std::int64_t> minGapUs) {
+    const std::string line =
+        std::string(logfile::kTotal) + Field(logfile::kRxBytes, rxBytes) +
+        Field(logfile::kViolations, violations) +
+        Field(logfile::kMinimumGapUs, minGapUs.value_or(logfile::kNotMeasured)) +
+        Field(logfile::kTxFrames, FramesSent());
     std::lock_guard lock(m_mutex);
-    if (!m_file) return;
-    std::fprintf(m_file, "%.*s\n", static_cast<int>(line.size()), line.data());
-    std::fflush(m_file);
+    if (m_file) {
+        std::fprintf(m_file, "%s\n", line.c_str());
+        std::fflush(m_file);
+    }
+    return line;
 }
 
 std::uint64_t EventLog::FramesSent() const {

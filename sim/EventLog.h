@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,8 +13,8 @@
 namespace vorn::sim {
 
 // The --log file: one event per line, "<ms since start> KIND ...", flushed after every line so
-// a test can read it while the simulator runs. Safe to call from the reader and writer threads.
-// Without a file it only counts what was sent.
+// a test can read it while the simulator runs (the words are in SimLogFormat.h). Safe to call
+// from the reader and writer threads. Without a file it only counts what was sent.
 class EventLog : public ISimEvents {
   public:
     EventLog() = default;
@@ -23,15 +24,15 @@ class EventLog : public ISimEvents {
 
     bool Open(const std::string& path);
 
-    void FrameReceived(std::span<const std::uint8_t> frame,
-                       std::optional<std::int64_t> minGapUs) override;
+    void FrameReceived(const ReceivedFrame& frame) override;
     void PacingViolation(std::int64_t gapUs, std::uint8_t byte) override;
     void UnknownByte(std::uint8_t byte) override;
     void FrameSent(std::uint8_t code, int payloadLength) override;
     void Cable(bool plugged) override;
     void Note(std::string_view kind, std::string_view text) override;
-    // A line without the time, e.g. the TOTAL line at exit.
-    void Plain(std::string_view line);
+    // The TOTAL line at exit, without the time; returns it for the console too.
+    std::string Totals(std::uint64_t rxBytes, std::uint64_t violations,
+                       std::optional<std::int64_t> minGapUs);
 
     std::uint64_t FramesSent() const;
 

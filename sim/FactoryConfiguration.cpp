@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "wire/Codes.h"
+#include "wire/LittleEndian.h"
 
 namespace vorn::sim {
 
@@ -19,7 +20,7 @@ constexpr std::uint32_t Signed(std::int32_t value) {
 }
 
 // The unit's working area behind the registers: the tool must not read meaning into it.
-constexpr std::uint8_t WorkingAreaByte(int index) {
+constexpr std::uint8_t WorkingAreaByte(std::size_t index) {
     return static_cast<std::uint8_t>((index * 37 + 0x5A) & 0xFF);
 }
 
@@ -71,19 +72,20 @@ std::array<std::uint8_t, FactoryConfiguration::kMemorySize> FactoryConfiguration
     const UnitSettings& settings) {
     std::array<std::uint8_t, kMemorySize> memory{};
     for (const auto& reg : Registers(settings)) {
-        const int offset = reg.address - addr::ParameterBase;
-        for (int i = 0; i < 4; ++i)
-            memory[offset + i] = static_cast<std::uint8_t>(reg.value >> (8 * i));
+        const auto offset = static_cast<std::size_t>(reg.address - addr::ParameterBase);
+        le::Write32(std::span(memory).subspan(offset).first<4>(), reg.value);
     }
-    for (int i = ParameterBlockSize; i < kMemorySize; ++i) memory[i] = WorkingAreaByte(i);
+    for (std::size_t i = ParameterBlockSize; i < memory.size(); ++i) memory[i] = WorkingAreaByte(i);
     return memory;
 }
 
 std::array<std::uint8_t, FactoryConfiguration::kMemorySize> FactoryConfiguration::TableMemory() {
     // A gentle correction on CN1's byte lane, none on CN2's: a saved table shows real data.
     std::array<std::uint8_t, kMemorySize> table{};
-    for (int j = 0; j < kMemorySize / 2; ++j) {
-        const double entry = 12.0 * std::sin(2.0 * std::numbers::pi * j / (kMemorySize / 2));
+    constexpr std::size_t kWords = kMemorySize / 2;
+    for (std::size_t j = 0; j < kWords; ++j) {
+        const double entry = 12.0 * std::sin(2.0 * std::numbers::pi * static_cast<double>(j) /
+                                             static_cast<double>(kWords));
         table[2 * j] = static_cast<std::uint8_t>(static_cast<std::int8_t>(std::lround(entry)));
     }
     return table;

@@ -7,14 +7,22 @@
 
 namespace vorn::sim {
 
+// A complete command frame as the unit received it. Times are microseconds since start.
+struct ReceivedFrame {
+    std::span<const std::uint8_t> bytes;
+    // The smallest gap before any of its bytes; empty when none of them had one (the very first
+    // byte after start).
+    std::optional<std::int64_t> minGapUs;
+    // When the reads that delivered its first and its last byte came.
+    std::int64_t firstUs = 0;
+    std::int64_t lastUs = 0;
+};
+
 // What the simulated unit reports about the line; the log writes one line per event.
 class ISimEvents {
   public:
     virtual ~ISimEvents() = default;
-    // A complete command frame; minGapUs is the smallest gap before any of its bytes, empty
-    // when none of them had one (the very first byte after start).
-    virtual void FrameReceived(std::span<const std::uint8_t> frame,
-                               std::optional<std::int64_t> minGapUs) = 0;
+    virtual void FrameReceived(const ReceivedFrame& frame) = 0;
     virtual void PacingViolation(std::int64_t gapUs, std::uint8_t byte) = 0;
     virtual void UnknownByte(std::uint8_t byte) = 0;
     virtual void FrameSent(std::uint8_t code, int payloadLength) = 0;

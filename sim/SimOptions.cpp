@@ -136,10 +136,12 @@ denominator; the on flags are bit 0 of each connector byte of 0x8000.
 factory configuration (unit type 1):
 )" + FactoryConfiguration::Describe(UnitSettings{}) +
            R"(
-log lines: "<ms> RX <frame bytes in hex> mingap_us=<n>", "<ms> TX <code> len=<payload>",
-"<ms> VIOLATION gap_us=<n> byte=<hex>", "<ms> CABLE pulled|plugged", "<ms> UNKNOWN byte=<hex>",
-"<ms> CLIENT ...", "<ms> FAULT ...", and at exit
-"TOTAL rx_bytes=<n> violations=<m> min_gap_us=<g> tx_frames=<k>" (also on stderr; -1 = none).
+log lines: "<ms> RX <frame bytes in hex> mingap_us=<n> first_us=<t> last_us=<t>" (t: when
+the reads that brought the frame's first and last byte came, in us since start),
+"<ms> TX <code> len=<payload>", "<ms> VIOLATION gap_us=<n> byte=<hex>",
+"<ms> CABLE pulled|plugged", "<ms> UNKNOWN byte=<hex>", "<ms> CLIENT ...", "<ms> FAULT ...",
+and at exit "TOTAL rx_bytes=<n> violations=<m> min_gap_us=<g> tx_frames=<k>" (also on stderr;
+-1 = none).
 )";
 }
 

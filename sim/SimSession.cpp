@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "SimLogFormat.h"
+
 namespace vorn::sim {
 
 namespace {
@@ -61,7 +63,7 @@ bool SimSession::Plug() {
     std::string error;
     if (!m_link.Plug(error)) {
         std::fprintf(stderr, "vorn-sim: %s\n", error.c_str());
-        m_log.Note("CLIENT", error);
+        m_log.Note(logfile::kClient, error);
         return false;
     }
     m_writer.Attach(m_link.MasterFd());
@@ -147,15 +149,9 @@ void SimSession::Finish() {
     m_writer.Stop();
     m_link.Unplug();
     const PacingMeter& pacing = m_unit.Pacing();
-    char line[160];
-    std::snprintf(line, sizeof line,
-                  "TOTAL rx_bytes=%llu violations=%llu min_gap_us=%lld tx_frames=%llu",
-                  static_cast<unsigned long long>(pacing.Bytes()),
-                  static_cast<unsigned long long>(pacing.Violations()),
-                  static_cast<long long>(pacing.MinimumGapUs().value_or(-1)),
-                  static_cast<unsigned long long>(m_log.FramesSent()));
-    m_log.Plain(line);
-    std::fprintf(stderr, "%s\n", line);
+    const std::string totals =
+        m_log.Totals(pacing.Bytes(), pacing.Violations(), pacing.MinimumGapUs());
+    std::fprintf(stderr, "%s\n", totals.c_str());
     if (m_writer.Overflowed() > 0)
         std::fprintf(stderr, "vorn-sim: %llu response bytes found the tool's side full\n",
                      static_cast<unsigned long long>(m_writer.Overflowed()));

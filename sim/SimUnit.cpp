@@ -5,7 +5,9 @@
 #include <string>
 
 #include "FactoryConfiguration.h"
+#include "SimLogFormat.h"
 #include "wire/Codes.h"
+#include "wire/LittleEndian.h"
 
 namespace vorn::sim {
 
@@ -46,12 +48,15 @@ constexpr bool IsParameterRegister(std::uint16_t address) {
     return address >= addr::ParameterBase && address < addr::ParameterEnd && address % 4 == 0;
 }
 
-void PutLittleEndian(std::uint8_t* out, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * i));
+// The four bytes at `offset` of a memory or payload.
+template <std::size_t Size>
+std::span<std::uint8_t, 4> Word(std::array<std::uint8_t, Size>& bytes, std::size_t offset) {
+    return std::span(bytes).subspan(offset).template first<4>();
 }
 
+// A command's address, its first two payload bytes.
 std::uint16_t AddressOf(std::span<const std::uint8_t> frame) {
-    return static_cast<std::uint16_t>(frame[1] | (frame[2] << 8));
+    return le::Read16(frame.subspan<1, 2>());
 }
 
 std::string Hex(const char* format, unsigned value) {
@@ -95,6 +100,7 @@ void SimUnit::Accept(std::uint8_t byte, std::optional<std::int64_t> gapUs, std::
         }
         m_frameLength = 1 + static_cast<std::size_t>(payload);
         m_frameMinGapUs.reset();
+        m_frameFirstUs = nowUs;
     }
     if (gapUs) m_frameMinGapUs = m_frameMinGapUs ? std::min(*m_frameMinGapUs, *gapUs) : *gapUs;
     m_frame.push_back(byte);
@@ -105,7 +111,7 @@ void SimUnit::Accept(std::uint8_t byte, std::optional<std::int64_t> gapUs, std::
             SendProgress(static_cast<std::uint16_t>(received), nowUs);
     }
     if (m_frame.size() == m_frameLength) {
-        m_events.FrameReceived(m_frame, m_frameMinGapUs);
+        m_events.FrameReceived({m_frame, m_frameMinGapUs, m_frameFirstUs, nowUs});
         Execute(nowUs);
         m_frame.clear();
     }
@@ -116,8 +122,8 @@ void SimUnit::Execute(std::int64_t nowUs) {
     switch (frame[0]) {
         case cmd::StartRequest: {
             std::array<std::uint8_t, rsp::IdentificationLength> payload{};
-            PutLittleEndian(&payload[0], m_settings.osVersion & 0xFFFFFF);
-            PutLittleEndian(&payload[4], m_settings.ipVersion & 0xFFFFFF);
+            le::Write32(Word(payload, 0), m_settings.osVersion & 0xFFFFFF);
+            le::Write32(Word(payload, 4), m_settings.ipVersion & 0xFFFFFF);
             Respond(rsp::Identification, payload, nowUs);
             break;
         }
@@ -128,10 +134,7 @@ void SimUnit::Execute(std::int64_t nowUs) {
             SendRegisterValue(AddressOf(frame), nowUs);
             break;
         case cmd::RegisterWrite: {
-            const std::uint32_t value = static_cast<std::uint32_t>(frame[3]) |
-                                        (static_cast<std::uint32_t>(frame[4]) << 8) |
-                                        (static_cast<std::uint32_t>(frame[5]) << 16) |
-                                        (static_cast<std::uint32_t>(frame[6]) << 24);
+            const std::uint32_t value = le::Read32(frame.subspan<3, 4>());
             WriteRegister(AddressOf(frame), value, nowUs);
             SendRegisterValue(AddressOf(frame), nowUs);
             break;
@@ -155,32 +158,34 @@ void SimUnit::Execute(std::int64_t nowUs) {
     }
 }
 
-std::uint32_t SimUnit::Stored(int offset) const {
-    return static_cast<std::uint32_t>(m_parameters[offset]) |
-           (static_cast<std::uint32_t>(m_parameters[offset + 1]) << 8) |
-           (static_cast<std::uint32_t>(m_parameters[offset + 2]) << 16) |
-           (static_cast<std::uint32_t>(m_parameters[offset + 3]) << 24);
+std::uint32_t SimUnit::Stored(std::size_t offset) const {
+    return le::Read32(std::span(m_parameters).subspan(offset).first<4>());
+}
+
+std::size_t SimUnit::OffsetOf(std::uint16_t address) {
+    return static_cast<std::size_t>(address - addr::ParameterBase);
 }
 
 std::uint32_t SimUnit::RegisterValue(std::uint16_t address) const {
     if (address == addr::UnitIdentity) {
         // The codes the unit runs with, as its configuration register holds them.
-        const std::uint32_t codes = Stored(addr::UnitConfiguration - addr::ParameterBase) & 0x3F;
+        const std::uint32_t codes = Stored(OffsetOf(addr::UnitConfiguration)) & 0x3F;
         return codes | (static_cast<std::uint32_t>(m_settings.unitType & 0xF) << 16);
     }
     // Command registers act on being written and hold nothing.
     if (!IsParameterRegister(address) || IsCommandRegister(address)) return 0;
-    return Stored(address - addr::ParameterBase);
+    return Stored(OffsetOf(address));
 }
 
 void SimUnit::WriteRegister(std::uint16_t address, std::uint32_t value, std::int64_t nowUs) {
     if (!IsParameterRegister(address)) {
-        m_events.Note("CLIENT", Hex("write to 0x%04x ignored: no parameter register", address));
+        m_events.Note(logfile::kClient,
+                      Hex("write to 0x%04x ignored: no parameter register", address));
         return;
     }
     switch (address) {
         case addr::OsVersion:
-            m_events.Note("CLIENT", "write to 0x8008 ignored: the OS version is read only");
+            m_events.Note(logfile::kClient, "write to 0x8008 ignored: the OS version is read only");
             return;
         case addr::CountClear:
             m_motion.Clear(nowUs);
@@ -198,29 +203,30 @@ void SimUnit::WriteRegister(std::uint16_t address, std::uint32_t value, std::int
             if (m_lastCn1 == 0) ApplyRatios(nowUs);
             return;
         default:
-            PutLittleEndian(&m_parameters[address - addr::ParameterBase], value);
+            le::Write32(Word(m_parameters, OffsetOf(address)), value);
     }
 }
 
 void SimUnit::StoreBlock(std::uint16_t address, std::span<const std::uint8_t> data,
                          std::int64_t nowUs) {
     if (address == addr::ParameterBase) {
-        const std::uint32_t osVersion = Stored(addr::OsVersion - addr::ParameterBase);
+        const std::uint32_t osVersion = Stored(OffsetOf(addr::OsVersion));
         std::copy(data.begin(), data.end(), m_parameters.begin());
         // A configuration from another unit does not change this unit's firmware version,
         // and the command registers still hold nothing.
-        PutLittleEndian(&m_parameters[addr::OsVersion - addr::ParameterBase], osVersion);
+        le::Write32(Word(m_parameters, OffsetOf(addr::OsVersion)), osVersion);
         for (const std::uint16_t command :
              {addr::UpdateNow, addr::UpdateAtOrigin, addr::CountClear})
-            PutLittleEndian(&m_parameters[command - addr::ParameterBase], 0);
+            le::Write32(Word(m_parameters, OffsetOf(command)), 0);
         // A downloaded configuration takes effect as a whole.
         ApplyRatios(nowUs);
     } else if (address == addr::TableHalf0 || address == addr::TableHalf1) {
         const std::size_t offset = address == addr::TableHalf0 ? 0 : BlockWriteDataSize;
-        std::copy(data.begin(), data.end(), m_table.begin() + static_cast<long>(offset));
+        std::copy(data.begin(), data.end(), std::span(m_table).subspan(offset).begin());
     } else {
         // No memory there: the block is lost, and finishing it would tell the tool it landed.
-        m_events.Note("CLIENT", Hex("block write to 0x%04x discarded: no memory there", address));
+        m_events.Note(logfile::kClient,
+                      Hex("block write to 0x%04x discarded: no memory there", address));
         return;
     }
     SendFinished(nowUs);
@@ -228,40 +234,43 @@ void SimUnit::StoreBlock(std::uint16_t address, std::span<const std::uint8_t> da
 
 void SimUnit::SendRegisterValue(std::uint16_t address, std::int64_t nowUs) {
     std::array<std::uint8_t, rsp::RegisterValueLength> payload{};
-    payload[0] = static_cast<std::uint8_t>(address & 0xFF);
-    payload[1] = static_cast<std::uint8_t>(address >> 8);
-    PutLittleEndian(&payload[2], RegisterValue(address));
+    le::Write16(std::span(payload).first<2>(), address);
+    le::Write32(Word(payload, 2), RegisterValue(address));
     Respond(rsp::RegisterValue, payload, nowUs);
 }
 
 void SimUnit::SendPositionReport(std::int64_t nowUs) {
     std::array<std::uint8_t, rsp::PositionReportLength> payload{};
     const auto counts = m_motion.Counts(nowUs);
-    for (int k = 0; k < 4; ++k)
-        PutLittleEndian(&payload[4 * k], static_cast<std::uint32_t>(counts[k]));
+    for (std::size_t k = 0; k < counts.size(); ++k)
+        le::Write32(Word(payload, 4 * k), static_cast<std::uint32_t>(counts[k]));
     // The on flags are bit 0 of each connector byte, in place.
-    PutLittleEndian(&payload[16], Stored(0) & 0x01010101);
+    le::Write32(Word(payload, 16), Stored(OffsetOf(addr::ConnectorFlags)) & 0x01010101);
     Respond(rsp::PositionReport, payload, nowUs);
 }
 
 void SimUnit::SendProgress(std::uint16_t count, std::int64_t nowUs) {
-    const std::array<std::uint8_t, rsp::ProgressReportLength> payload{
-        static_cast<std::uint8_t>(count & 0xFF), static_cast<std::uint8_t>(count >> 8)};
+    std::array<std::uint8_t, rsp::ProgressReportLength> payload{};
+    le::Write16(payload, count);
     Respond(rsp::ProgressReport, payload, nowUs);
 }
 
 void SimUnit::SendFinished(std::int64_t nowUs) {
     if (m_settings.noFinalProgress) {
-        m_events.Note("FAULT", "final progress report withheld");
+        m_events.Note(logfile::kFault, "final progress report withheld");
         return;
     }
     SendProgress(rsp::ProgressFinished, nowUs);
 }
 
+bool SimUnit::EveryNth(int every) const {
+    return every > 0 && m_responses % static_cast<std::uint64_t>(every) == 0;
+}
+
 void SimUnit::Respond(std::uint8_t code, std::span<const std::uint8_t> payload,
                       std::int64_t nowUs) {
     if (m_settings.silentAfterUs >= 0 && nowUs >= m_settings.silentAfterUs) {
-        if (!m_silenceNoted) m_events.Note("FAULT", "silent: no more answers");
+        if (!m_silenceNoted) m_events.Note(logfile::kFault, "silent: no more answers");
         m_silenceNoted = true;
         return;
     }
@@ -269,28 +278,29 @@ void SimUnit::Respond(std::uint8_t code, std::span<const std::uint8_t> payload,
     WireFrame frame;
     frame.code = code;
     frame.bytes.reserve(2 + payload.size());
-    if (m_settings.strayEvery > 0 && m_responses % m_settings.strayEvery == 0) {
+    if (EveryNth(m_settings.strayEvery)) {
         frame.bytes.push_back(kStrayByte);
-        m_events.Note("FAULT", Hex("stray byte 00 before %02x", code));
+        m_events.Note(logfile::kFault, Hex("stray byte 00 before %02x", code));
     }
     frame.bytes.push_back(code);
     frame.bytes.insert(frame.bytes.end(), payload.begin(), payload.end());
     frame.payloadLength = static_cast<int>(payload.size());
-    if (m_settings.dropEvery > 0 && m_responses % m_settings.dropEvery == 0) {
+    if (EveryNth(m_settings.dropEvery)) {
         // The last byte is lost: the tool takes the next response's code as this one's payload.
         frame.bytes.pop_back();
         --frame.payloadLength;
-        m_events.Note("FAULT", Hex("last byte of %02x lost", code));
+        m_events.Note(logfile::kFault, Hex("last byte of %02x lost", code));
     }
     m_output.push_back(std::move(frame));
 }
 
 void SimUnit::ApplyRatios(std::int64_t nowUs) {
     std::array<EncoderMotion::Ratio, 3> ratios{};
-    for (int k = 2; k <= 4; ++k) {
-        const int base = addr::GroupBase(k) - addr::ParameterBase;
-        ratios[k - 2].denominator = static_cast<std::int32_t>(Stored(base));
-        ratios[k - 2].numerator = static_cast<std::int32_t>(Stored(base + 4));
+    for (std::size_t k = 0; k < ratios.size(); ++k) {
+        // CN2..CN4: the denominator at the group's base, the numerator after it.
+        const std::size_t base = OffsetOf(addr::GroupBase(static_cast<int>(k) + 2));
+        ratios[k].denominator = static_cast<std::int32_t>(Stored(base));
+        ratios[k].numerator = static_cast<std::int32_t>(Stored(base + 4));
     }
     m_motion.SetRatios(ratios, nowUs);
     m_ratiosAtOrigin = false;

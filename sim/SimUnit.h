@@ -52,9 +52,13 @@ class SimUnit {
     void SendProgress(std::uint16_t count, std::int64_t nowUs);
     void SendFinished(std::int64_t nowUs);
     void Respond(std::uint8_t code, std::span<const std::uint8_t> payload, std::int64_t nowUs);
+    // Whether the response just counted is a fault option's every Nth; never for 0.
+    bool EveryNth(int every) const;
     void ApplyRatios(std::int64_t nowUs);
     void WatchOrigin(std::int64_t nowUs);
-    std::uint32_t Stored(int offset) const;
+    // The register word at this offset into the parameter memory.
+    std::uint32_t Stored(std::size_t offset) const;
+    static std::size_t OffsetOf(std::uint16_t address);
 
     UnitSettings m_settings;
     ISimEvents& m_events;
@@ -66,6 +70,7 @@ class SimUnit {
     std::vector<std::uint8_t> m_frame;  // the command being received
     std::size_t m_frameLength = 0;
     std::optional<std::int64_t> m_frameMinGapUs;
+    std::int64_t m_frameFirstUs = 0;  // when its first byte came
 
     bool m_ratiosAtOrigin = false;  // "update at origin" written, CN1 not yet at its origin
     std::int32_t m_lastCn1 = 0;

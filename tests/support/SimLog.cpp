@@ -4,9 +4,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "sim/SimLogFormat.h"
+
 namespace vorn::test {
 
 namespace {
+
+namespace logfile = sim::logfile;
 
 std::vector<std::string_view> SplitWords(std::string_view line) {
     std::vector<std::string_view> words;
@@ -36,46 +40,56 @@ bool ParseField(std::string_view word, std::string_view key, T& value, int base 
     return ParseNumber(word.substr(key.size() + 1), value, base);
 }
 
-bool ParseTotals(const std::vector<std::string_view>& words, SimTotals& totals) {
-    return words.size() == 5 && ParseField(words[1], "rx_bytes", totals.rxBytes) &&
-           ParseField(words[2], "violations", totals.violations) &&
-           ParseField(words[3], "min_gap_us", totals.minGapUs) &&
-           ParseField(words[4], "tx_frames", totals.txFrames);
+bool ParseTotals(const std::vector<std::string_view>& line, SimTotals& totals) {
+    return line.size() == 5 && ParseField(line[1], logfile::kRxBytes, totals.rxBytes) &&
+           ParseField(line[2], logfile::kViolations, totals.violations) &&
+           ParseField(line[3], logfile::kMinimumGapUs, totals.minGapUs) &&
+           ParseField(line[4], logfile::kTxFrames, totals.txFrames);
 }
 
-void ParseEvent(SimLog& log, std::string_view line, const std::vector<std::string_view>& words) {
+// "<bytes in hex> mingap_us=<n> first_us=<t> last_us=<t>", the words after RX.
+bool ParseReceived(const std::vector<std::string_view>& line, SimRxFrame& frame) {
+    constexpr std::size_t kFields = 3;
+    if (line.size() < 2 + 1 + kFields) return false;
+    const std::size_t fields = line.size() - kFields;
+    for (std::size_t i = 2; i < fields; ++i) {
+        unsigned byte = 0;
+        if (!ParseNumber(line[i], byte, 16) || byte > 0xFF) return false;
+        frame.bytes.push_back(static_cast<std::uint8_t>(byte));
+    }
+    return ParseField(line[fields], logfile::kMinGapUs, frame.minGapUs) &&
+           ParseField(line[fields + 1], logfile::kFirstUs, frame.firstUs) &&
+           ParseField(line[fields + 2], logfile::kLastUs, frame.lastUs);
+}
+
+void ParseEvent(SimLog& log, std::string_view text, const std::vector<std::string_view>& line) {
     std::int64_t ms = 0;
-    if (words.size() < 2 || !ParseNumber(words[0], ms)) return;
-    const std::string_view kind = words[1];
-    if (kind == "RX" && words.size() >= 4) {
-        SimRxFrame frame{ms, {}, -1};
-        for (std::size_t i = 2; i + 1 < words.size(); ++i) {
-            unsigned byte = 0;
-            if (!ParseNumber(words[i], byte, 16) || byte > 0xFF) return;
-            frame.bytes.push_back(static_cast<std::uint8_t>(byte));
-        }
-        if (!ParseField(words.back(), "mingap_us", frame.minGapUs)) return;
-        log.received.push_back(std::move(frame));
-    } else if (kind == "TX" && words.size() == 4) {
+    if (line.size() < 2 || !ParseNumber(line[0], ms)) return;
+    const std::string_view kind = line[1];
+    if (kind == logfile::kReceived) {
+        SimRxFrame frame;
+        frame.ms = ms;
+        if (ParseReceived(line, frame)) log.received.push_back(std::move(frame));
+    } else if (kind == logfile::kSent && line.size() == 4) {
         unsigned code = 0;
         SimTxFrame frame{ms, 0, 0};
-        if (!ParseNumber(words[2], code, 16) || code > 0xFF ||
-            !ParseField(words[3], "len", frame.length))
+        if (!ParseNumber(line[2], code, 16) || code > 0xFF ||
+            !ParseField(line[3], logfile::kLength, frame.length))
             return;
         frame.code = static_cast<std::uint8_t>(code);
         log.sent.push_back(frame);
-    } else if (kind == "VIOLATION" && words.size() == 4) {
+    } else if (kind == logfile::kViolation && line.size() == 4) {
         SimViolation violation{ms, 0, 0};
         unsigned byte = 0;
-        if (!ParseField(words[2], "gap_us", violation.gapUs) ||
-            !ParseField(words[3], "byte", byte, 16) || byte > 0xFF)
+        if (!ParseField(line[2], logfile::kGapUs, violation.gapUs) ||
+            !ParseField(line[3], logfile::kByte, byte, 16) || byte > 0xFF)
             return;
         violation.byte = static_cast<std::uint8_t>(byte);
         log.violations.push_back(violation);
-    } else if (kind == "CABLE" && words.size() == 3) {
-        log.cable.push_back({ms, words[2] == "plugged"});
+    } else if (kind == logfile::kCable && line.size() == 3) {
+        log.cable.push_back({ms, line[2] == logfile::kPlugged});
     } else {
-        log.notes.emplace_back(line.substr(words[0].size() + 1));
+        log.notes.emplace_back(text.substr(line[0].size() + 1));
     }
 }
 
@@ -91,7 +105,7 @@ SimLog SimLog::Parse(std::string_view text) {
         pos = end + 1;
         const auto words = SplitWords(line);
         if (words.empty()) continue;
-        if (words[0] == "TOTAL") {
+        if (words[0] == logfile::kTotal) {
             SimTotals totals;
             if (ParseTotals(words, totals)) log.totals = totals;
         } else {

@@ -9,11 +9,14 @@
 namespace vorn::test {
 
 // One command frame as vorn-sim received it; minGapUs is -1 when no byte of it had a gap
-// (only the very first byte after start has none).
+// (only the very first byte after start has none). firstUs and lastUs: when the reads that
+// delivered its first and its last byte came, in microseconds since the simulator started.
 struct SimRxFrame {
     std::int64_t ms = 0;
     std::vector<std::uint8_t> bytes;
     std::int64_t minGapUs = -1;
+    std::int64_t firstUs = 0;
+    std::int64_t lastUs = 0;
 };
 
 // One response frame vorn-sim put on the line: its code and the payload bytes sent.
@@ -43,8 +46,9 @@ struct SimTotals {
     std::uint64_t txFrames = 0;
 };
 
-// The events of a vorn-sim log (--log FILE), parsed. Lines it does not know, and a last line
-// without its line end (still being written), are skipped.
+// The events of a vorn-sim log (--log FILE), parsed with the words the simulator writes them
+// with (sim/SimLogFormat.h). Lines it does not know, and a last line without its line end (still
+// being written), are skipped.
 class SimLog {
   public:
     static SimLog Parse(std::string_view text);

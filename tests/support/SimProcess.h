@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Patience.h"
 #include "SimLog.h"
 
 namespace vorn::test {
@@ -41,20 +42,20 @@ class SimProcess {
     static std::string DefaultSimPath();
 
     // Starts vorn-sim and waits, within the timeout, until its link exists.
-    bool Start(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    bool Start(std::chrono::milliseconds timeout = kPatience);
     // SIGTERM, then waits for the exit (SIGKILL after the timeout). Returns the exit status,
     // or -1 when it had to be killed or was not running.
-    int Stop(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    int Stop(std::chrono::milliseconds timeout = kPatience);
     bool Running();
 
     // Toggle the cable with SIGUSR1 and wait until the log shows it done.
-    bool PullCable(std::chrono::milliseconds timeout = std::chrono::seconds(5));
-    bool PlugCable(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    bool PullCable(std::chrono::milliseconds timeout = kPatience);
+    bool PlugCable(std::chrono::milliseconds timeout = kPatience);
 
     SimLog ReadLog() const;
     // Re-reads the log every 10 ms until `done` holds or the timeout passes.
     bool WaitForLog(const std::function<bool(const SimLog&)>& done,
-                    std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+                    std::chrono::milliseconds timeout = kPatience) const;
 
     const std::string& Error() const { return m_error; }
     const std::string& Folder() const { return m_folder; }

@@ -6,23 +6,44 @@
 
 #include "FactoryConfiguration.h"
 #include "SimUnit.h"
+#include "TestFrames.h"
 #include "wire/Codes.h"
+#include "wire/LittleEndian.h"
 
 namespace vorn::sim {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using test::BlockWriteFrame;
+using test::Bytes;
+using test::Concat;
+using test::Frame;
+using test::IdentificationFrame;
+using test::ProgressFrame;
+using test::ReadFrame;
+using test::RegisterValueFrame;
+using test::WriteFrame;
+
+// A table half or a parameter block, as a block write carries it.
+using Block = std::array<std::uint8_t, BlockWriteDataSize>;
+
+Block Filled(std::uint8_t value) {
+    Block block{};
+    block.fill(value);
+    return block;
+}
 
 struct RecordedFrame {
     Bytes bytes;
     std::optional<std::int64_t> minGapUs;
+    std::int64_t firstUs = 0;
+    std::int64_t lastUs = 0;
 };
 
 class RecordingEvents : public ISimEvents {
   public:
-    void FrameReceived(std::span<const std::uint8_t> frame,
-                       std::optional<std::int64_t> minGapUs) override {
-        frames.push_back({Bytes(frame.begin(), frame.end()), minGapUs});
+    void FrameReceived(const ReceivedFrame& frame) override {
+        frames.push_back({Bytes(frame.bytes.begin(), frame.bytes.end()), frame.minGapUs,
+                          frame.firstUs, frame.lastUs});
     }
     void PacingViolation(std::int64_t gapUs, std::uint8_t byte) override {
         violations.emplace_back(gapUs, byte);
@@ -67,31 +88,19 @@ class SimUnitTest : public ::testing::Test {
     std::int64_t m_nowUs = 0;
 };
 
-Bytes BlockWrite(std::uint16_t address, const Bytes& data) {
-    Bytes frame{cmd::BlockWrite, static_cast<std::uint8_t>(address & 0xFF),
-                static_cast<std::uint8_t>(address >> 8)};
-    frame.insert(frame.end(), data.begin(), data.end());
-    return frame;
-}
-
-Bytes Progress(std::uint16_t count) {
-    return {rsp::ProgressReport, static_cast<std::uint8_t>(count & 0xFF),
-            static_cast<std::uint8_t>(count >> 8)};
-}
-
+// The count of a connector in a position report as it came off the line.
 std::int32_t CountAt(const Bytes& report, int connector) {
-    const int at = 1 + 4 * (connector - 1);
-    return static_cast<std::int32_t>(report[at] | (report[at + 1] << 8) | (report[at + 2] << 16) |
-                                     (static_cast<std::uint32_t>(report[at + 3]) << 24));
+    const auto at = static_cast<std::size_t>(1 + 4 * (connector - 1));
+    return static_cast<std::int32_t>(le::Read32(std::span(report).subspan(at).first<4>()));
 }
 
 TEST_F(SimUnitTest, StartRequestAnswersIdentificationWithBothVersions) {
-    EXPECT_EQ(SendPaced({0x70}), (Bytes{0xFF, 0x05, 0x11, 0x24, 0x00, 0x01, 0x09, 0x23, 0x00}));
+    EXPECT_EQ(SendPaced(Frame(cmd::StartRequest)), IdentificationFrame(0x241105, 0x230901));
 }
 
 struct RegisterReadCase {
     std::uint16_t address;
-    Bytes value;
+    std::uint32_t value;
 };
 
 class SimRegisterRead : public SimUnitTest,
@@ -99,64 +108,54 @@ class SimRegisterRead : public SimUnitTest,
 
 TEST_P(SimRegisterRead, AnswersTheRegisterValueForThatAddress) {
     const auto& c = GetParam();
-    const auto lo = static_cast<std::uint8_t>(c.address & 0xFF);
-    const auto hi = static_cast<std::uint8_t>(c.address >> 8);
-    Bytes expected{rsp::RegisterValue, lo, hi};
-    expected.insert(expected.end(), c.value.begin(), c.value.end());
-    EXPECT_EQ(SendPaced({cmd::RegisterRead, lo, hi}), expected);
+    EXPECT_EQ(SendPaced(ReadFrame(c.address)), RegisterValueFrame(c.address, c.value));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Addresses, SimRegisterRead,
     ::testing::Values(
-        // 0x6D 0x04 0x88: the identity, codes of 0x8004 (x800, c. 181ns) and unit type 1
-        RegisterReadCase{0x8804, {0x13, 0x00, 0x01, 0x00}},
-        RegisterReadCase{0x8000, {0x23, 0x15, 0x0D, 0x12}},
-        RegisterReadCase{0x8008, {0x05, 0x11, 0x24, 0x00}},
-        RegisterReadCase{0x8048, {0x78, 0xEC, 0xFF, 0xFF}},  // -5000
-        RegisterReadCase{0x80B4, {0x32, 0x00, 0x00, 0x0A}},
-        RegisterReadCase{0x80FC, {0, 0, 0, 0}},  // a command register holds nothing
-        RegisterReadCase{0x83FE, {0, 0, 0, 0}},  // no register, and no read past the memory
-        RegisterReadCase{0x8800, {0, 0, 0, 0}}, RegisterReadCase{0x9000, {0, 0, 0, 0}}));
+        // The identity: the codes of 0x8004 (x800, c. 181ns) and unit type 1.
+        RegisterReadCase{0x8804, 0x00010013}, RegisterReadCase{0x8000, 0x120D1523},
+        RegisterReadCase{0x8008, 0x241105},
+        RegisterReadCase{0x8048, static_cast<std::uint32_t>(-5000)},
+        RegisterReadCase{0x80B4, 0x0A000032},
+        RegisterReadCase{0x80FC, 0},  // a command register holds nothing
+        RegisterReadCase{0x83FE, 0},  // no register, and no read past the memory
+        RegisterReadCase{0x8800, 0}, RegisterReadCase{0x9000, 0}));
 
 TEST_F(SimUnitTest, RegisterWriteStoresAndEchoesTheStoredValue) {
-    EXPECT_EQ(SendPaced({0x73, 0x74, 0x80, 0x02, 0x00, 0x00, 0x00}),
-              (Bytes{0xAE, 0x74, 0x80, 0x02, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(SendPaced(WriteFrame(0x8074, 2)), RegisterValueFrame(0x8074, 2));
     EXPECT_EQ(m_unit.ParameterMemory()[0x74], 0x02);
     EXPECT_EQ(m_unit.RegisterValue(0x8074), 2u);
 }
 
 TEST_F(SimUnitTest, ReadOnlyAndForeignAddressesKeepTheirValue) {
     // The firmware version and the identity are the unit's own.
-    EXPECT_EQ(SendPaced({0x73, 0x08, 0x80, 0x99, 0x99, 0x99, 0x00}),
-              (Bytes{0xAE, 0x08, 0x80, 0x05, 0x11, 0x24, 0x00}));
-    EXPECT_EQ(SendPaced({0x73, 0x04, 0x88, 0xFF, 0xFF, 0xFF, 0xFF}),
-              (Bytes{0xAE, 0x04, 0x88, 0x13, 0x00, 0x01, 0x00}));
+    EXPECT_EQ(SendPaced(WriteFrame(0x8008, 0x999999)), RegisterValueFrame(0x8008, 0x241105));
+    EXPECT_EQ(SendPaced(WriteFrame(0x8804, 0xFFFFFFFF)), RegisterValueFrame(0x8804, 0x00010013));
     // An address inside a register is not one: nothing is stored across the memory's end.
     const auto before =
         std::vector(m_unit.ParameterMemory().begin(), m_unit.ParameterMemory().end());
-    EXPECT_EQ(SendPaced({0x73, 0xFE, 0x83, 0x11, 0x22, 0x33, 0x44}),
-              (Bytes{0xAE, 0xFE, 0x83, 0, 0, 0, 0}));
+    EXPECT_EQ(SendPaced(WriteFrame(0x83FE, 0x44332211)), RegisterValueFrame(0x83FE, 0));
     EXPECT_TRUE(std::equal(before.begin(), before.end(), m_unit.ParameterMemory().begin()));
     EXPECT_EQ(m_events.notes.size(), 3u);
 }
 
 TEST_F(SimUnitTest, IdentityFollowsTheUnitConfigurationRegister) {
     // "Set Config." with x100 (code 0) and h. 5.8us (56) for unit type 1.
-    SendPaced({0x73, 0x04, 0x80, 0x78, 0x83, 0x00, 0x00});
+    SendPaced(WriteFrame(0x8004, 0x8378));
     EXPECT_EQ(m_unit.RegisterValue(0x8804), 0x00010038u);
 }
 
 TEST_F(SimUnitTest, CountClearZeroesTheCountsAndHoldsNothing) {
     m_nowUs = 2'000'000;  // the axis has moved away from its start
-    const Bytes before = SendPaced({0x71});
+    const Bytes before = SendPaced(Frame(cmd::IdlePoll));
     ASSERT_EQ(before.size(), 21u);
     ASSERT_NE(CountAt(before, 1), 0);
     ASSERT_NE(CountAt(before, 3), 0);
 
-    // The write of 0x12345678 to 0x80FC: 0x73 0xFC 0x80 0x78 0x56 0x34 0x12.
-    EXPECT_EQ(SendPaced({0x73, 0xFC, 0x80, 0x78, 0x56, 0x34, 0x12}),
-              (Bytes{0xAE, 0xFC, 0x80, 0x00, 0x00, 0x00, 0x00}));
+    // A count clear with a value it does not look at.
+    EXPECT_EQ(SendPaced(WriteFrame(0x80FC, 0x12345678)), RegisterValueFrame(0x80FC, 0));
     EXPECT_EQ(m_unit.Counts(m_nowUs), (std::array<std::int32_t, 4>{0, 0, 0, 0}));
     EXPECT_EQ(m_unit.ParameterMemory()[0xFC], 0x00);
     // The counts move on from zero, the outputs through their ratios.
@@ -168,25 +167,25 @@ TEST_F(SimUnitTest, CountClearZeroesTheCountsAndHoldsNothing) {
 }
 
 TEST_F(SimUnitTest, PositionReportCarriesTheOnFlagsOfRegister8000) {
-    const Bytes report = SendPaced({0x71});
+    const Bytes report = SendPaced(Frame(cmd::IdlePoll));
     ASSERT_EQ(report.size(), 21u);
-    EXPECT_EQ(report[0], 0x70);
+    EXPECT_EQ(report[0], rsp::PositionReport);
     EXPECT_EQ(Bytes(report.begin() + 17, report.end()), (Bytes{0x01, 0x01, 0x01, 0x00}));
 
-    SendPaced({0x73, 0x00, 0x80, 0xFE, 0x01, 0x00, 0x00});  // only CN2's on flag
-    const Bytes after = SendPaced({0x71});
+    SendPaced(WriteFrame(0x8000, 0x1FE));  // only CN2's on flag
+    const Bytes after = SendPaced(Frame(cmd::IdlePoll));
     EXPECT_EQ(Bytes(after.begin() + 17, after.end()), (Bytes{0x00, 0x01, 0x00, 0x00}));
 }
 
 TEST_F(SimUnitTest, RatioChangesWaitForTheirUpdateCommand) {
     m_nowUs = 1'000'000;
-    SendPaced({0x73, 0x74, 0x80, 0x03, 0x00, 0x00, 0x00});  // CN3 numerator 3 (of 4)
+    SendPaced(WriteFrame(0x8074, 3));  // CN3 numerator 3 (of 4)
     const auto start = m_unit.Counts(m_nowUs);
     const auto moved = m_unit.Counts(m_nowUs + 300'000);
     EXPECT_NEAR(moved[2] - start[2], (moved[0] - start[0]) / 4, 1)
         << "still the old ratio 1 / 4 before 0x80F4";
 
-    SendPaced({0x73, 0xF4, 0x80, 0x00, 0x00, 0x00, 0x00});  // update now
+    SendPaced(WriteFrame(0x80F4, 0));  // update now
     const auto from = m_unit.Counts(m_nowUs);
     const auto to = m_unit.Counts(m_nowUs + 300'000);
     EXPECT_NEAR(to[2] - from[2], (to[0] - from[0]) * 3 / 4, 1);
@@ -194,8 +193,8 @@ TEST_F(SimUnitTest, RatioChangesWaitForTheirUpdateCommand) {
 
 TEST_F(SimUnitTest, UpdateAtOriginTakesEffectWhenCn1PassesItsOrigin) {
     m_nowUs = 1'000'000;
-    SendPaced({0x73, 0xA4, 0x80, 0x0A, 0x00, 0x00, 0x00});  // CN4 numerator 10 (of 3)
-    SendPaced({0x73, 0xF8, 0x80, 0x00, 0x00, 0x00, 0x00});
+    SendPaced(WriteFrame(0x80A4, 10));  // CN4 numerator 10 (of 3)
+    SendPaced(WriteFrame(0x80F8, 0));
     // CN1 swings through count 0 half a period after start.
     const std::int64_t beforeOrigin = EncoderMotion::kPeriodUs / 2 - 200'000;
     m_unit.Advance(beforeOrigin);
@@ -212,12 +211,12 @@ TEST_F(SimUnitTest, UpdateAtOriginTakesEffectWhenCn1PassesItsOrigin) {
 
 TEST_F(SimUnitTest, UpdateAtOriginIgnoresAPassBeforeItWasWritten) {
     m_nowUs = 1'000'000;
-    SendPaced({0x73, 0xA4, 0x80, 0x0A, 0x00, 0x00, 0x00});  // CN4 numerator 10 (of 3)
+    SendPaced(WriteFrame(0x80A4, 10));  // CN4 numerator 10 (of 3)
     // CN1 last seen just before it swings through 0, the update written just after.
     const std::int64_t origin = EncoderMotion::kPeriodUs / 2;
     m_unit.Advance(origin - 3'000);
     m_nowUs = origin;
-    SendPaced({0x73, 0xF8, 0x80, 0x00, 0x00, 0x00, 0x00});
+    SendPaced(WriteFrame(0x80F8, 0));
     m_unit.Advance(m_nowUs + 2'000);
     const auto a = m_unit.Counts(m_nowUs + 2'000);
     const auto b = m_unit.Counts(m_nowUs + 300'000);
@@ -231,39 +230,35 @@ TEST_F(SimUnitTest, UpdateAtOriginIgnoresAPassBeforeItWasWritten) {
 }
 
 TEST_F(SimUnitTest, MemoryReadsAnswerTheWholeMemory) {
-    const Bytes image = SendPaced({0x72});
+    const Bytes image = SendPaced(Frame(cmd::ReadParameterMemory));
     ASSERT_EQ(image.size(), 2049u);
-    EXPECT_EQ(image[0], 0xA5);
+    EXPECT_EQ(image[0], rsp::MemoryBlock);
     const auto factory = FactoryConfiguration::ParameterMemory(UnitSettings{});
     EXPECT_TRUE(std::equal(factory.begin(), factory.end(), image.begin() + 1));
     EXPECT_EQ(Bytes(image.begin() + 1, image.begin() + 5), (Bytes{0x23, 0x15, 0x0D, 0x12}));
 
-    const Bytes table = SendPaced({0x66});
+    const Bytes table = SendPaced(Frame(cmd::ReadTableMemory));
     ASSERT_EQ(table.size(), 2049u);
-    EXPECT_EQ(table[0], 0xA5);
+    EXPECT_EQ(table[0], rsp::MemoryBlock);
     EXPECT_TRUE(
         std::equal(m_unit.TableMemory().begin(), m_unit.TableMemory().end(), table.begin() + 1));
 }
 
 TEST_F(SimUnitTest, BlockWriteToTheSecondTableHalfReportsProgressThenFinishes) {
-    Bytes data(1024);
+    Block data{};
     for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 7 + 1);
     const auto firstHalf =
         std::vector(m_unit.TableMemory().begin(), m_unit.TableMemory().begin() + 1024);
 
-    const Bytes frame = BlockWrite(0x9400, data);
-    ASSERT_EQ(frame.size(), 1027u);
-    ASSERT_EQ(Bytes(frame.begin(), frame.begin() + 3), (Bytes{0x78, 0x00, 0x94}));
+    const Bytes frame = BlockWriteFrame(addr::TableHalf1, data);
     const Bytes answer = SendPaced(frame);
 
-    Bytes expected;
+    std::vector<Bytes> expected;
     for (int count = 64; count <= 1024; count += 64) {
-        const Bytes report = Progress(static_cast<std::uint16_t>(count));
-        expected.insert(expected.end(), report.begin(), report.end());
+        expected.push_back(ProgressFrame(static_cast<std::uint16_t>(count)));
     }
-    const Bytes finished = Progress(0xFFFF);
-    expected.insert(expected.end(), finished.begin(), finished.end());
-    EXPECT_EQ(answer, expected);
+    expected.push_back(ProgressFrame(rsp::ProgressFinished));
+    EXPECT_EQ(answer, Concat(expected));
     EXPECT_TRUE(std::equal(data.begin(), data.end(), m_unit.TableMemory().begin() + 1024));
     EXPECT_TRUE(std::equal(firstHalf.begin(), firstHalf.end(), m_unit.TableMemory().begin()));
     ASSERT_EQ(m_events.frames.size(), 1u);
@@ -271,15 +266,15 @@ TEST_F(SimUnitTest, BlockWriteToTheSecondTableHalfReportsProgressThenFinishes) {
 }
 
 TEST_F(SimUnitTest, ParameterBlockWriteKeepsTheFirmwareVersionAndAppliesTheRatios) {
-    Bytes block(1024, 0);
+    Block block{};
     block[0x44] = 2;  // CN2 numerator 2
     block[0x40] = 1;  // CN2 denominator 1
     block[0x08] = 0x77;
     block[0xFC] = 0x55;  // count clear is a command, not memory
     m_nowUs = 3'000'000;
-    const Bytes answer = SendPaced(BlockWrite(0x8000, block));
+    const Bytes answer = SendPaced(BlockWriteFrame(addr::ParameterBase, block));
     ASSERT_GE(answer.size(), 3u);
-    EXPECT_EQ(Bytes(answer.end() - 3, answer.end()), Progress(0xFFFF));
+    EXPECT_EQ(Bytes(answer.end() - 3, answer.end()), ProgressFrame(rsp::ProgressFinished));
     EXPECT_EQ(m_unit.RegisterValue(0x8044), 2u);
     EXPECT_EQ(m_unit.RegisterValue(0x8008), 0x241105u);
     EXPECT_EQ(m_unit.ParameterMemory()[0xFC], 0);
@@ -290,15 +285,15 @@ TEST_F(SimUnitTest, ParameterBlockWriteKeepsTheFirmwareVersionAndAppliesTheRatio
 
 TEST_F(SimUnitTest, BlockWriteToNoMemoryIsNotReportedFinished) {
     const auto before = std::vector(m_unit.TableMemory().begin(), m_unit.TableMemory().end());
-    const Bytes answer = SendPaced(BlockWrite(0x8800, Bytes(1024, 0xEE)));
+    const Bytes answer = SendPaced(BlockWriteFrame(0x8800, Filled(0xEE)));
     EXPECT_EQ(answer.size(), 16u * 3);  // the progress while receiving, no 0xFFFF
-    EXPECT_NE(Bytes(answer.end() - 3, answer.end()), Progress(0xFFFF));
+    EXPECT_NE(Bytes(answer.end() - 3, answer.end()), ProgressFrame(rsp::ProgressFinished));
     EXPECT_TRUE(std::equal(before.begin(), before.end(), m_unit.TableMemory().begin()));
     ASSERT_EQ(m_events.notes.size(), 1u);
 }
 
 TEST_F(SimUnitTest, StoreConfigurationReportsForAboutASecondThenFinishes) {
-    EXPECT_TRUE(SendPaced({0x76}).empty());
+    EXPECT_TRUE(SendPaced(Frame(cmd::StoreConfiguration)).empty());
     const std::int64_t start = m_nowUs;
     m_unit.Advance(start + 50'000);
     EXPECT_TRUE(Output().empty());
@@ -308,8 +303,8 @@ TEST_F(SimUnitTest, StoreConfigurationReportsForAboutASecondThenFinishes) {
         m_unit.Advance(t);
         const Bytes out = Output();
         for (std::size_t i = 0; i + 3 <= out.size(); i += 3) {
-            ASSERT_EQ(out[i], 0xAC);
-            counts.push_back(out[i + 1] | (out[i + 2] << 8));
+            ASSERT_EQ(out[i], rsp::ProgressReport);
+            counts.push_back(le::Read16(std::span(out).subspan(i + 1).first<2>()));
         }
         if (!counts.empty() && counts.back() == 0xFFFF) {
             EXPECT_GE(t - start, 900'000);
@@ -327,30 +322,49 @@ TEST_F(SimUnitTest, StoreConfigurationReportsForAboutASecondThenFinishes) {
 TEST_F(SimUnitTest, UnknownBytesAreIgnored) {
     EXPECT_TRUE(SendPaced({0x00, 0x41, 0xAE}).empty());
     EXPECT_EQ(m_events.unknown, (Bytes{0x00, 0x41, 0xAE}));
-    EXPECT_EQ(SendPaced({0x71}).size(), 21u);
+    EXPECT_EQ(SendPaced(Frame(cmd::IdlePoll)).size(), 21u);
 }
 
 TEST_F(SimUnitTest, PacingGapsAreMeasuredBetweenReads) {
     // The first byte ever has no gap; the second came 9.999 ms later, the third 10 ms later.
-    const std::uint8_t poll = 0x71;
+    const std::uint8_t poll = cmd::IdlePoll;
     m_unit.Receive(std::span(&poll, 1), 100);
     m_unit.Receive(std::span(&poll, 1), 100 + 9'999);
     m_unit.Receive(std::span(&poll, 1), 100 + 9'999 + 10'000);
     // Three bytes in one read: the first has the gap, the other two none.
-    const Bytes read{0x6D, 0x04, 0x88};
+    const Bytes read = ReadFrame(addr::UnitIdentity);
     m_unit.Receive(read, 100 + 9'999 + 10'000 + 50'000);
+    // A frame over three reads spans from the first of them to the last.
+    const Bytes write = WriteFrame(0x8074, 2);
+    m_unit.Receive(std::span(write).first(1), 200'000);
+    m_unit.Receive(std::span(write).subspan(1, 3), 230'000);
+    m_unit.Receive(std::span(write).subspan(4), 260'000);
 
-    ASSERT_EQ(m_events.frames.size(), 4u);
+    ASSERT_EQ(m_events.frames.size(), 5u);
     EXPECT_EQ(m_events.frames[0].minGapUs, std::nullopt);
     EXPECT_EQ(m_events.frames[1].minGapUs, 9'999);
     EXPECT_EQ(m_events.frames[2].minGapUs, 10'000);
     EXPECT_EQ(m_events.frames[3].minGapUs, 0);
-    EXPECT_EQ(m_events.violations, (std::vector<std::pair<std::int64_t, std::uint8_t>>{
-                                       {9'999, 0x71}, {0, 0x04}, {0, 0x88}}));
-    EXPECT_EQ(m_unit.Pacing().Bytes(), 6u);
-    EXPECT_EQ(m_unit.Pacing().Violations(), 3u);
+    EXPECT_EQ(m_events.frames[4].minGapUs, 0);
+    EXPECT_EQ(m_events.frames[0].firstUs, 100);
+    EXPECT_EQ(m_events.frames[0].lastUs, 100);
+    EXPECT_EQ(m_events.frames[3].firstUs, 70'099);
+    EXPECT_EQ(m_events.frames[3].lastUs, 70'099);
+    EXPECT_EQ(m_events.frames[4].bytes, write);
+    EXPECT_EQ(m_events.frames[4].firstUs, 200'000);
+    EXPECT_EQ(m_events.frames[4].lastUs, 260'000);
+    EXPECT_EQ(m_events.violations,
+              (std::vector<std::pair<std::int64_t, std::uint8_t>>{{9'999, cmd::IdlePoll},
+                                                                  {0, read[1]},
+                                                                  {0, read[2]},
+                                                                  {0, write[2]},
+                                                                  {0, write[3]},
+                                                                  {0, write[5]},
+                                                                  {0, write[6]}}));
+    EXPECT_EQ(m_unit.Pacing().Bytes(), 13u);
+    EXPECT_EQ(m_unit.Pacing().Violations(), 7u);
     EXPECT_EQ(m_unit.Pacing().MinimumGapUs(), 0);
-    EXPECT_EQ(Output().size(), 3u * 21 + 7) << "violations are only counted without --strict";
+    EXPECT_EQ(Output().size(), 3u * 21 + 2 * 7) << "violations are only counted without --strict";
 }
 
 class StrictSimUnit : public SimUnitTest {
@@ -359,16 +373,16 @@ class StrictSimUnit : public SimUnitTest {
 };
 
 TEST_F(StrictSimUnit, DropsBytesThatCameTooSoon) {
-    const Bytes read{0x6D, 0x04, 0x88};
+    const Bytes read = ReadFrame(addr::UnitIdentity);
     m_unit.Receive(read, 0);  // the register read loses its address bytes
-    const std::uint8_t poll = 0x71;
+    const std::uint8_t poll = cmd::IdlePoll;
     m_nowUs = 5'000;
     m_unit.Receive(std::span(&poll, 1), m_nowUs);  // too soon as well
     EXPECT_TRUE(Output().empty());
     EXPECT_EQ(m_unit.Pacing().Violations(), 3u);
 
     // Paced bytes complete the register read that is still waiting for its address.
-    EXPECT_EQ(SendPaced({0x04, 0x88}), (Bytes{0xAE, 0x04, 0x88, 0x13, 0x00, 0x01, 0x00}));
+    EXPECT_EQ(SendPaced({read[1], read[2]}), RegisterValueFrame(addr::UnitIdentity, 0x00010013));
     ASSERT_EQ(m_events.frames.size(), 1u);
     EXPECT_EQ(m_events.frames[0].minGapUs, kPacedUs);
 }
@@ -384,7 +398,7 @@ class SimFaults : public ::testing::TestWithParam<FaultCase> {};
 TEST_P(SimFaults, ChangeWhatGoesOnTheLine) {
     RecordingEvents events;
     SimUnit unit(GetParam().settings, events);
-    const std::uint8_t start = 0x70;
+    const std::uint8_t start = cmd::StartRequest;
     Bytes wire;
     for (int i = 0; i < 3; ++i) {
         unit.Receive(std::span(&start, 1), 1'000'000 * (i + 1));
@@ -394,26 +408,19 @@ TEST_P(SimFaults, ChangeWhatGoesOnTheLine) {
     EXPECT_EQ(wire, GetParam().expected);
 }
 
-const Bytes kId{0xFF, 0x05, 0x11, 0x24, 0x00, 0x01, 0x09, 0x23, 0x00};
+const Bytes kId = IdentificationFrame(0x241105, 0x230901);
 const Bytes kIdShort(kId.begin(), kId.end() - 1);
-
-Bytes Join(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
+const Bytes kOtherId = IdentificationFrame(0x123456, 0x010203);
 
 INSTANTIATE_TEST_SUITE_P(
     Options, SimFaults,
-    ::testing::Values(FaultCase{"none", {}, Join({kId, kId, kId})},
-                      FaultCase{"stray", {.strayEvery = 2}, Join({kId, {0x00}, kId, kId})},
-                      FaultCase{"drop", {.dropEvery = 3}, Join({kId, kId, kIdShort})},
-                      FaultCase{"silent", {.silentAfterUs = 2'500'000}, Join({kId, kId})},
+    ::testing::Values(FaultCase{"none", {}, Concat({kId, kId, kId})},
+                      FaultCase{"stray", {.strayEvery = 2}, Concat({kId, {0x00}, kId, kId})},
+                      FaultCase{"drop", {.dropEvery = 3}, Concat({kId, kId, kIdShort})},
+                      FaultCase{"silent", {.silentAfterUs = 2'500'000}, Concat({kId, kId})},
                       FaultCase{"versions",
                                 {.osVersion = 0x123456, .ipVersion = 0x010203},
-                                Join({Bytes{0xFF, 0x56, 0x34, 0x12, 0, 0x03, 0x02, 0x01, 0},
-                                      Bytes{0xFF, 0x56, 0x34, 0x12, 0, 0x03, 0x02, 0x01, 0},
-                                      Bytes{0xFF, 0x56, 0x34, 0x12, 0, 0x03, 0x02, 0x01, 0}})}),
+                                Concat({kOtherId, kOtherId, kOtherId})}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(SimUnitTypes, ResolutionUnitsCarryNoPositionOnCn2) {
@@ -430,12 +437,12 @@ TEST(SimUnitTypes, ResolutionUnitsCarryNoPositionOnCn2) {
 TEST(SimUnitTypes, NoFinalProgressWithholdsOnlyTheFinalReport) {
     RecordingEvents events;
     SimUnit unit(UnitSettings{.noFinalProgress = true}, events);
-    Bytes frame = BlockWrite(0x9000, Bytes(1024, 1));
+    const Bytes frame = BlockWriteFrame(addr::TableHalf0, Filled(1));
     std::int64_t now = 0;
     for (const std::uint8_t byte : frame) unit.Receive(std::span(&byte, 1), now += kPacedUs);
     std::vector<WireFrame> out = unit.TakeOutput();
     ASSERT_EQ(out.size(), 16u);
-    EXPECT_EQ(out.back().bytes, Progress(1024));
+    EXPECT_EQ(out.back().bytes, ProgressFrame(1024));
     EXPECT_EQ(unit.TableMemory()[0], 1);
 }
 

@@ -63,12 +63,19 @@ void PseudoTerminal::hangUp() {
 }
 
 void PseudoTerminal::ReadLoop() {
+    // Waits in poll, and wakes often enough to notice a stop. A reader that wakes late stamps a
+    // byte late; the tests allow for that (PacingTolerance.h) rather than spin, which would take
+    // a core from the port under test on a machine with two.
+    constexpr int kWakeMs = 20;
     std::array<std::uint8_t, 256> buffer{};
     while (!m_stop) {
         pollfd watch{m_master, POLLIN, 0};
-        // Spinning, not sleeping in poll: a sleeping reader can wake a few ms late (seen on
-        // virtual machines), which would shrink the gaps it measures.
-        if (::poll(&watch, 1, 0) <= 0 || (watch.revents & POLLIN) == 0) continue;
+        if (::poll(&watch, 1, kWakeMs) <= 0) continue;
+        if ((watch.revents & POLLIN) == 0) {
+            // A hang-up with nothing to read stays ready: wait instead of spinning on it.
+            std::this_thread::sleep_for(std::chrono::milliseconds(kWakeMs));
+            continue;
+        }
         const auto at = std::chrono::steady_clock::now();
         const ssize_t n = ::read(m_master, buffer.data(), buffer.size());
         if (n <= 0) continue;

@@ -12,7 +12,8 @@
 namespace vorn {
 
 // A bare pseudo-terminal standing in for the unit's line: the port under test opens its slave
-// end; a reader thread on the master end stamps every byte that arrives on the steady clock.
+// end; a reader thread on the master end stamps every byte with the steady clock's time of the
+// read that delivered it (bytes of one read share it).
 class PseudoTerminal {
   public:
     struct Arrival {

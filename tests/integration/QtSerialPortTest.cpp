@@ -17,11 +17,11 @@ namespace vorn {
 namespace {
 
 using namespace std::chrono_literals;
+using test::EventLoop;
 
 class QtPortOnPty : public ::testing::Test {
   protected:
     void SetUp() override {
-        EventLoop::EnsureApplication();
         ASSERT_TRUE(m_line.ok());
         m_port.setEventHandler([this](unsigned bits) {
             m_events.push_back(bits);
@@ -150,7 +150,6 @@ TEST_F(QtPortOnPty, SecondOpenerOfTheSameDeviceIsRefused) {
 }
 
 TEST(QtPortFailures, MissingDeviceAndNoDeviceAreRefusedWithAReason) {
-    EventLoop::EnsureApplication();
     QtSerialPort port;
     EXPECT_FALSE(port.open("/dev/ttyUSB-vorn-missing"));
     EXPECT_FALSE(port.isOpen());

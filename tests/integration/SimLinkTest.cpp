@@ -1,24 +1,30 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <vector>
 
 #include "EventLoop.h"
+#include "LinePacing.h"
 #include "SimProcess.h"
+#include "TestFrames.h"
 #include "link/DeviceRule.h"
 #include "link/DsSerial.h"
 #include "link/OpenPort.h"
 #include "link/PortMemory.h"
 #include "platform/qt/QtSerialPort.h"
+#include "protocol/Frames.h"
 #include "wire/Codes.h"
 
 namespace vorn {
 namespace {
 
 using namespace std::chrono_literals;
+using test::EventLoop;
+using test::kPatience;
 
 struct CutFrame {
     std::uint8_t code;
@@ -30,7 +36,6 @@ struct CutFrame {
 class SimLink : public ::testing::Test {
   protected:
     void SetUp() override {
-        EventLoop::EnsureApplication();
         ASSERT_TRUE(m_sim.Start()) << m_sim.Error();
         m_port.setEventHandler([this](unsigned bits) {
             m_events.push_back(bits);
@@ -60,6 +65,10 @@ class SimLink : public ::testing::Test {
         return nullptr;
     }
 
+    bool Reported(unsigned bits) const {
+        return std::find(m_events.begin(), m_events.end(), bits) != m_events.end();
+    }
+
     test::SimProcess m_sim;
     QtSerialPort m_port;
     CdsSerial m_serial{m_port};
@@ -72,39 +81,32 @@ class SimLink : public ::testing::Test {
 
 TEST_F(SimLink, ConnectFramesArrivePacedAndTheAnswersAreCutAsFrames) {
     EXPECT_EQ(PortMemory::ReadRememberedPort(m_rememberedPort), m_sim.PortNumber());
-    const std::array<std::uint8_t, 2> identity{0x04, 0x88};
     ASSERT_TRUE(m_serial.QueueCommand(cmd::StartRequest, {}));
-    ASSERT_TRUE(m_serial.QueueCommand(cmd::RegisterRead, identity));
+    ASSERT_TRUE(m_serial.QueueCommand(cmd::RegisterRead, BuildRegisterRead(addr::UnitIdentity)));
     ASSERT_TRUE(m_serial.QueueCommand(cmd::ReadParameterMemory, {}));
 
-    ASSERT_TRUE(EventLoop::RunUntil([&] { return FrameWith(rsp::MemoryBlock) != nullptr; }, 10s));
+    ASSERT_TRUE(
+        EventLoop::RunUntil([&] { return FrameWith(rsp::MemoryBlock) != nullptr; }, kPatience));
 
-    const auto* identification = FrameWith(rsp::Identification);
-    ASSERT_NE(identification, nullptr);
-    EXPECT_EQ(identification->payload.size(), 8u);
-    const auto* value = FrameWith(rsp::RegisterValue);
-    ASSERT_NE(value, nullptr);
-    EXPECT_EQ(value->payload[0], 0x04);
-    EXPECT_EQ(value->payload[1], 0x88);
-    EXPECT_EQ(FrameWith(rsp::MemoryBlock)->payload.size(), 2048u);
-    // Nothing but these three, in the order asked (idle polls are not sent here).
+    // Nothing but the three answers, in the order asked (idle polls are not sent here), each
+    // cut whole.
     ASSERT_EQ(m_frames.size(), 3u);
     EXPECT_EQ(m_frames[0].code, rsp::Identification);
+    EXPECT_EQ(m_frames[0].payload.size(), 8u);
     EXPECT_EQ(m_frames[1].code, rsp::RegisterValue);
+    ASSERT_EQ(m_frames[1].payload.size(), 6u);
+    EXPECT_EQ(ParseRegisterValue(std::span<const std::uint8_t, 6>(m_frames[1].payload)).address,
+              addr::UnitIdentity);
     EXPECT_EQ(m_frames[2].code, rsp::MemoryBlock);
+    EXPECT_EQ(m_frames[2].payload.size(), 2048u);
     EXPECT_EQ(m_serial.ReceiveRing().Count(), 0);
 
+    // The unit got the three commands, framed as sent, and paced as far as the line shows it.
     const auto log = m_sim.ReadLog();
-    ASSERT_EQ(log.received.size(), 3u);
-    const std::vector<std::vector<std::uint8_t>> sent{{0x70}, {0x6D, 0x04, 0x88}, {0x72}};
-    for (std::size_t i = 0; i < sent.size(); ++i) {
-        EXPECT_EQ(log.received[i].bytes, sent[i]) << i;
-        // The very first byte after start has no gap to measure; the others cover all four.
-        if (i > 0) {
-            EXPECT_GE(log.received[i].minGapUs, 10'000) << i;
-        }
-    }
-    EXPECT_TRUE(log.violations.empty());
+    const std::vector<test::Bytes> sent = test::ConnectFrames();
+    ASSERT_EQ(log.received.size(), sent.size());
+    for (std::size_t i = 0; i < sent.size(); ++i) EXPECT_EQ(log.received[i].bytes, sent[i]) << i;
+    EXPECT_EQ(test::PacingFaults(log), "");
 }
 
 TEST_F(SimLink, SecondOpenerOfTheSamePortIsRefused) {
@@ -117,11 +119,7 @@ TEST_F(SimLink, SecondOpenerOfTheSamePortIsRefused) {
 
 TEST_F(SimLink, PulledCableIsReportedAndTheLinkComesBackAfterReconnecting) {
     ASSERT_TRUE(m_sim.PullCable());
-    ASSERT_TRUE(EventLoop::RunUntil(
-        [&] {
-            return std::find(m_events.begin(), m_events.end(), IPort::LineError) != m_events.end();
-        },
-        5s));
+    ASSERT_TRUE(EventLoop::RunUntil([&] { return Reported(IPort::LineError); }, kPatience));
     // The port is the tool's to close.
     EXPECT_TRUE(m_serial.IsOpen());
     ASSERT_TRUE(m_sim.PlugCable());
@@ -130,7 +128,8 @@ TEST_F(SimLink, PulledCableIsReportedAndTheLinkComesBackAfterReconnecting) {
     ASSERT_TRUE(OpenPort(m_serial, *rule, m_sim.PortNumber(), m_rememberedPort))
         << m_serial.LastOpenFailure();
     ASSERT_TRUE(m_serial.QueueCommand(cmd::StartRequest, {}));
-    EXPECT_TRUE(EventLoop::RunUntil([&] { return FrameWith(rsp::Identification) != nullptr; }, 5s));
+    EXPECT_TRUE(
+        EventLoop::RunUntil([&] { return FrameWith(rsp::Identification) != nullptr; }, kPatience));
 }
 
 }  // namespace

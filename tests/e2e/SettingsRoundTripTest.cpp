@@ -1,20 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <QComboBox>
 #include <QCoreApplication>
-#include <QTemporaryDir>
-#include <QTest>
-#include <chrono>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "E2eSupport.h"
+#include "EventLoop.h"
+#include "LinePacing.h"
 #include "Operator.h"
 #include "SimProcess.h"
+#include "TestFrames.h"
 #include "ToolOnSim.h"
 #include "app/CVORNDlg.h"
 #include "app/MainWindowIds.h"
@@ -24,19 +22,21 @@
 #include "platform/qt/QtWindowHost.h"
 #include "wire/Codes.h"
 
-// Every setting command of the channel panel, entered by the operator on the assembled tool and
-// written to vorn-sim: the register writes arrive in order and paced, the unit echoes each one,
-// and the echo (not the entry) brings the panel's caption, check box or combo up to date.
+// The setting commands of the channel panel, one or two of each kind and on both unit types,
+// entered by the operator on the assembled tool and written to vorn-sim: the register writes
+// arrive in order and paced, the unit echoes each one, and the echo (not the entry) brings the
+// panel's caption, check box or combo up to date. Every other combination of connector and
+// setting is checked at window level, through the fakes (tests/app).
 namespace vorn {
 namespace {
 
 using namespace std::chrono_literals;
 using namespace main_ids;
 using test::Click;
-using test::RunUntil;
+using test::EventLoop;
+using test::kPatience;
 using test::RunUntilLog;
 using test::SimLog;
-using Bytes = std::vector<std::uint8_t>;
 
 using test::kLoadComplete;
 using test::kLoadedTitle;
@@ -46,34 +46,8 @@ struct Write {
     std::uint32_t value;
 };
 
-Bytes WriteFrame(const Write& w) {
-    return {cmd::RegisterWrite,
-            static_cast<std::uint8_t>(w.address & 0xFF),
-            static_cast<std::uint8_t>(w.address >> 8),
-            static_cast<std::uint8_t>(w.value & 0xFF),
-            static_cast<std::uint8_t>((w.value >> 8) & 0xFF),
-            static_cast<std::uint8_t>((w.value >> 16) & 0xFF),
-            static_cast<std::uint8_t>(w.value >> 24)};
-}
-
 std::uint32_t U32(std::int32_t v) {
     return static_cast<std::uint32_t>(v);
-}
-
-// Picks a combo box item with the arrow keys, as the operator does; each step is a selection
-// the operator made.
-void Choose(QWidget* widget, const QString& item) {
-    auto* combo = qobject_cast<QComboBox*>(widget);
-    ASSERT_NE(combo, nullptr);
-    ASSERT_TRUE(combo->isVisible()) << item.toStdString();
-    ASSERT_TRUE(combo->isEnabled()) << item.toStdString();
-    const int target = combo->findText(item);
-    ASSERT_GE(target, 0) << "no item " << item.toStdString();
-    combo->setFocus();
-    for (int step = 0; step <= combo->count() && combo->currentIndex() != target; ++step) {
-        QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
-    }
-    ASSERT_EQ(combo->currentText().toStdString(), item.toStdString());
 }
 
 void TypeInto(QtControls& dialog, int id, const char* text) {
@@ -93,15 +67,13 @@ struct Setting {
     int button{};                 // the setting button or check box pressed
     // The Parameter Setup it opens (its left label) and what is entered; none when empty.
     std::string entryLabel{};
-    test::Operator::Entry fill{};
+    test::Entry fill{};
     std::vector<Write> writes{};
     bool together = true;  // queued by one handler, so nothing goes out between them
     int shows = 0;         // the control that follows the echo; 0: none
     std::string before{};  // its text until the echo arrives; empty: changed at once
     std::string after{};   // its text once the unit has answered
     std::optional<bool> checked{};
-    // Its text after selecting the connector again; empty: the same as `after`.
-    std::string reselected{};
     // More to look at once the unit has answered.
     std::function<void()> verify{};
 };
@@ -117,10 +89,9 @@ class SettingsRoundTrip : public test::ToolOnSim {
 
     void TearDown() override {
         if (!m_tool) return;
-        const SimLog log = m_sim->ReadLog();
-        EXPECT_EQ(test::PacingFaults(log), "") << test::DescribeFrames(log);
+        ExpectPacedLine();
         EXPECT_TRUE(m_tool->Logic().Connected());
-        EXPECT_TRUE(m_operator->Surprises().empty()) << m_operator->Seen();
+        EXPECT_TRUE(m_answerer->Surprises().empty()) << m_answerer->Describe();
     }
 
     // The register writes the unit received from frame `from` on, with their frame numbers.
@@ -154,7 +125,7 @@ class SettingsRoundTrip : public test::ToolOnSim {
         if (s.connector == ComboConnector) {
             ASSERT_NO_FATAL_FAILURE(Click(Control(BtnLogo)));
             ASSERT_NO_FATAL_FAILURE(
-                Choose(Control(ComboConnector), QString::fromStdString(s.connectorItem)));
+                test::Choose(Control(ComboConnector), QString::fromStdString(s.connectorItem)));
         } else {
             ASSERT_NO_FATAL_FAILURE(Click(Control(s.connector)));
         }
@@ -172,7 +143,7 @@ class SettingsRoundTrip : public test::ToolOnSim {
 
         std::string label;
         if (s.fill) {
-            m_operator->ExpectEntry([&](QtControls& dialog) {
+            ExpectEntry([&](QtControls& dialog) {
                 label = dialog.text(param_ids::LabelLeft);
                 s.fill(dialog);
             });
@@ -180,8 +151,8 @@ class SettingsRoundTrip : public test::ToolOnSim {
         // Returns once a modal Parameter Setup has closed.
         ASSERT_NO_FATAL_FAILURE(Click(Control(s.button)));
         if (s.fill) {
-            ASSERT_FALSE(m_operator->EntryPending())
-                << "no Parameter Setup opened; " << m_operator->Seen();
+            ASSERT_FALSE(m_answerer->Pending())
+                << "no Parameter Setup opened; " << m_answerer->Describe();
             EXPECT_EQ(label, s.entryLabel);
         }
         // The entry is applied and queued; nothing can have come back yet.
@@ -192,14 +163,16 @@ class SettingsRoundTrip : public test::ToolOnSim {
 
         ASSERT_TRUE(RunUntilLog(
             *m_sim,
-            [&](const SimLog& log) { return WritesFrom(log, from).size() >= s.writes.size(); }, 5s))
-            << s.writes.size() << " register writes did not arrive within 5 s\n"
+            [&](const SimLog& log) { return WritesFrom(log, from).size() >= s.writes.size(); },
+            kPatience))
+            << s.writes.size() << " register writes did not arrive\n"
             << test::DescribeFrames(m_sim->ReadLog(), from);
         {
             const SimLog log = m_sim->ReadLog();
             const std::vector<std::size_t> at = WritesFrom(log, from);
             for (std::size_t k = 0; k < s.writes.size(); ++k) {
-                EXPECT_EQ(log.received[at[k]].bytes, WriteFrame(s.writes[k]))
+                EXPECT_EQ(log.received[at[k]].bytes,
+                          test::WriteFrame(s.writes[k].address, s.writes[k].value))
                     << "write " << k << "\n"
                     << test::DescribeFrames(log, from);
                 if (s.together) {
@@ -210,12 +183,12 @@ class SettingsRoundTrip : public test::ToolOnSim {
         ASSERT_TRUE(RunUntilLog(
             *m_sim,
             [&](const SimLog& log) { return EchoedAndCaughtUp(log, sentFrom, s.writes.size()); },
-            3s))
+            kPatience))
             << "the unit did not echo the writes, or stopped answering polls\n"
             << test::LogTail(*m_sim);
 
         if (s.shows != 0) {
-            ASSERT_TRUE(RunUntil([&] { return Text(s.shows) == s.after; }, 3s))
+            ASSERT_TRUE(EventLoop::RunUntil([&] { return Text(s.shows) == s.after; }, kPatience))
                 << "control " << s.shows << " shows \"" << Text(s.shows) << "\", expected \""
                 << s.after << "\"\n"
                 << test::LogTail(*m_sim);
@@ -225,8 +198,7 @@ class SettingsRoundTrip : public test::ToolOnSim {
             // The panel redrawn from the model, which the unit's echo has set.
             ASSERT_NO_FATAL_FAILURE(Click(Control(s.connector == BtnCn3 ? BtnCn4 : BtnCn3)));
             ASSERT_NO_FATAL_FAILURE(Select(s));
-            EXPECT_EQ(Text(s.shows), s.reselected.empty() ? s.after : s.reselected)
-                << "after selecting the connector again";
+            EXPECT_EQ(Text(s.shows), s.after) << "after selecting the connector again";
             if (s.checked) {
                 EXPECT_EQ(Controls().checked(s.shows), *s.checked);
             }
@@ -248,14 +220,14 @@ class SettingsRoundTrip : public test::ToolOnSim {
 using namespace param_ids;
 
 // Entries of the Parameter Setup.
-test::Operator::Entry Numbers(const char* left, const char* right) {
+test::Entry Numbers(const char* left, const char* right) {
     return [=](QtControls& d) {
         TypeInto(d, EditLeft, left);
         TypeInto(d, EditRight, right);
         SetParameter(d);
     };
 }
-test::Operator::Entry RatioNow(const char* numerator, const char* denominator, const char* offset) {
+test::Entry RatioNow(const char* numerator, const char* denominator, const char* offset) {
     return [=](QtControls& d) {
         TypeInto(d, EditLeft, numerator);
         TypeInto(d, EditRight, denominator);
@@ -265,38 +237,36 @@ test::Operator::Entry RatioNow(const char* numerator, const char* denominator, c
     };
 }
 // An empty signal type leaves the box as it opened (it is disabled for analog inputs).
-test::Operator::Entry TypeEntry(const char* signalType, const char* direction,
-                                bool signalTypeEnabled) {
+test::Entry TypeEntry(const char* signalType, const char* direction, bool signalTypeEnabled) {
     return [=](QtControls& d) {
         EXPECT_EQ(d.enabled(ComboSignalType), signalTypeEnabled);
-        if (*signalType) Choose(d.widget(ComboSignalType), QString::fromUtf8(signalType));
-        Choose(d.widget(ComboDirection), QString::fromUtf8(direction));
+        if (*signalType) test::Choose(d.widget(ComboSignalType), QString::fromUtf8(signalType));
+        test::Choose(d.widget(ComboDirection), QString::fromUtf8(direction));
         SetParameter(d);
     };
 }
-test::Operator::Entry HomeEntry(const char* method) {
+test::Entry HomeEntry(const char* method) {
     return [=](QtControls& d) {
-        Choose(d.widget(ComboHomeMethod), QString::fromUtf8(method));
+        test::Choose(d.widget(ComboHomeMethod), QString::fromUtf8(method));
         SetParameter(d);
     };
 }
-test::Operator::Entry CompensationEntry(const char* frequency, const char* interpolation,
-                                        const char* distance) {
+test::Entry CompensationEntry(const char* frequency, const char* interpolation,
+                              const char* distance) {
     return [=](QtControls& d) {
-        Choose(d.widget(ComboFrequency), QString::fromUtf8(frequency));
-        Choose(d.widget(ComboCompInterp), QString::fromUtf8(interpolation));
-        Choose(d.widget(ComboDistance), QString::fromUtf8(distance));
+        test::Choose(d.widget(ComboFrequency), QString::fromUtf8(frequency));
+        test::Choose(d.widget(ComboCompInterp), QString::fromUtf8(interpolation));
+        test::Choose(d.widget(ComboDistance), QString::fromUtf8(distance));
         SetParameter(d);
     };
 }
 
-TEST_F(SettingsRoundTrip, SignalTypeAndDirectionOfEachConnectorFollowTheUnitsEchoOfTheFlags) {
-    // vorn-sim's connector flags start as 0x120D1523 (CN1 0x23, CN2 0x15, CN3 0x0D, CN4 0x12);
-    // each row builds on the one before. In the scale pitch presentation CN1 and CN2 are analog:
-    // only their direction is chosen. The direction box's "Do not Reverse" sets bit 1, which the
-    // type text calls "Reverse Dir.".
+TEST_F(SettingsRoundTrip, SignalTypeAndDirectionFollowTheUnitsEchoOfTheFlags) {
+    // vorn-sim's connector flags start as 0x120D1523 (CN1 0x23, CN2 0x15, CN3 0x0D, CN4 0x12).
+    // In the scale pitch presentation CN1 is analog: only its direction is chosen. The direction
+    // box's "Do not Reverse" sets bit 1, which the type text calls "Reverse Dir.".
     const std::vector<Setting> settings{
-        {.name = "CN1 reverse bit cleared",
+        {.name = "CN1 analog, reverse bit cleared",
          .connector = BtnCn1,
          .button = BtnType,
          .entryLabel = "CN1 Signal Type.",
@@ -305,33 +275,15 @@ TEST_F(SettingsRoundTrip, SignalTypeAndDirectionOfEachConnectorFollowTheUnitsEch
          .shows = BtnType,
          .before = "Type : Analog, Reverse Dir.",
          .after = "Type : Analog, Normal Dir."},
-        {.name = "CN2 reverse bit set, TTL U/D kept",
-         .connector = BtnCn2,
-         .button = BtnType,
-         .entryLabel = "CN2 Signal Type.",
-         .fill = TypeEntry("", "Do not Reverse", false),
-         .writes = {{0x8000, 0x120D1721}},
-         .shows = BtnType,
-         .before = "Type : Analog, Normal Dir.",
-         .after = "Type : Analog, Reverse Dir."},
         {.name = "CN3 TTL U/D, reverse bit set",
          .connector = BtnCn3,
          .button = BtnType,
          .entryLabel = "CN3 Signal Type.",
          .fill = TypeEntry("1.TTL U/D", "Do not Reverse", true),
-         .writes = {{0x8000, 0x12071721}},
+         .writes = {{0x8000, 0x12071521}},
          .shows = BtnType,
          .before = "Type : TTL P/D, Normal Dir.",
          .after = "Type : TTL U/D, Reverse Dir."},
-        {.name = "CN4 TTL P/D, reverse bit cleared, window range bit kept",
-         .connector = BtnCn4,
-         .button = BtnType,
-         .entryLabel = "CN4 Signal Type.",
-         .fill = TypeEntry("2.TTL P/D", "Reverse", true),
-         .writes = {{0x8000, 0x1C071721}},
-         .shows = BtnType,
-         .before = "Type : TTL A/B, Reverse Dir.",
-         .after = "Type : TTL P/D, Normal Dir."},
     };
     ASSERT_NO_FATAL_FAILURE(RunAll(settings));
     // CN4 stays off, the others on, as the unit's flags say.
@@ -348,38 +300,11 @@ TEST_F(SettingsRoundTrip, RatioWindowAndPulseOfTheOutputsFollowTheUnitsEchoes) {
          .button = BtnRatio,
          .entryLabel = "CN2 Numerator",
          .fill = RatioNow("250", "9", "-4"),
-         .writes = {{0x8044, 250}, {0x8040, 9}, {0x8050, U32(-4)}, {0x80F4, 0}},
+         .writes = {{0x8044, 250}, {0x8040, 9}, {0x8050, U32(-4)}, {addr::UpdateNow, 0}},
          .shows = BtnRatio,
          .before = "1000 / 7",
          .after = "250 / 9"},
-        {.name = "CN3 ratio, update now",
-         .connector = BtnCn3,
-         .button = BtnRatio,
-         .entryLabel = "CN3 Numerator",
-         .fill = RatioNow("2147483647", "3", "7"),
-         .writes = {{0x8074, 2147483647u}, {0x8070, 3}, {0x8080, 7}, {0x80F4, 0}},
-         .shows = BtnRatio,
-         .before = "1 / 4",
-         .after = "2147483647 / 3"},
-        {.name = "CN4 ratio, update now",
-         .connector = BtnCn4,
-         .button = BtnRatio,
-         .entryLabel = "CN4 Numerator",
-         .fill = RatioNow("-5", "12", "0"),
-         .writes = {{0x80A4, U32(-5)}, {0x80A0, 12}, {0x80B0, 0}, {0x80F4, 0}},
-         .shows = BtnRatio,
-         .before = "5 / 3",
-         .after = "-5 / 12"},
-        {.name = "CN2 window",
-         .connector = BtnCn2,
-         .button = BtnWindow,
-         .entryLabel = "CN2 Window Min.",
-         .fill = Numbers("-123", "456"),
-         .writes = {{0x8048, U32(-123)}, {0x804C, 456}},
-         .shows = BtnWindow,
-         .before = "-5000 ~ 25000",
-         .after = "-123 ~ 456"},
-        {.name = "CN3 window",
+        {.name = "CN3 window, the widest",
          .connector = BtnCn3,
          .button = BtnWindow,
          .entryLabel = "CN3 Window Min.",
@@ -388,33 +313,6 @@ TEST_F(SettingsRoundTrip, RatioWindowAndPulseOfTheOutputsFollowTheUnitsEchoes) {
          .shows = BtnWindow,
          .before = "0 ~ 10000",
          .after = "-2147483647 ~ 2147483647"},
-        {.name = "CN4 window",
-         .connector = BtnCn4,
-         .button = BtnWindow,
-         .entryLabel = "CN4 Window Min.",
-         .fill = Numbers("100", "-100"),
-         .writes = {{0x80A8, 100}, {0x80AC, U32(-100)}},
-         .shows = BtnWindow,
-         .before = "-20000 ~ 20000",
-         .after = "100 ~ -100"},
-        {.name = "CN2 pulse shape",
-         .connector = BtnCn2,
-         .button = BtnPulse,
-         .entryLabel = "CN2 Pulse Width.",
-         .fill = Numbers("0", "0"),
-         .writes = {{0x8054, 0}},
-         .shows = BtnPulse,
-         .before = "Width : 250, Delay : 4",
-         .after = "Width : 0, Delay : 0"},
-        {.name = "CN3 pulse shape",
-         .connector = BtnCn3,
-         .button = BtnPulse,
-         .entryLabel = "CN3 Pulse Width.",
-         .fill = Numbers("12345", "200"),
-         .writes = {{0x8084, 0xC8003039}},
-         .shows = BtnPulse,
-         .before = "Width : 1000, Delay : 2",
-         .after = "Width : 12345, Delay : 200"},
         {.name = "CN4 pulse shape, widest and longest",
          .connector = BtnCn4,
          .button = BtnPulse,
@@ -428,32 +326,14 @@ TEST_F(SettingsRoundTrip, RatioWindowAndPulseOfTheOutputsFollowTheUnitsEchoes) {
     ASSERT_NO_FATAL_FAILURE(RunAll(settings));
 }
 
-TEST_F(SettingsRoundTrip, HomeMethodAndPulsesPerRevolutionOfTheInputsReachTheUnit) {
-    // What a reopened "pulse per revol" entry shows: the count the unit echoed, and in hex.
-    const auto reopened = [this](int connector, const std::string& count, const std::string& hex) {
-        return [this, connector, count, hex] {
-            ASSERT_NO_FATAL_FAILURE(Click(Control(connector)));
-            std::string left, right;
-            m_operator->ExpectEntry([&](QtControls& d) {
-                left = d.text(EditLeft);
-                right = d.text(LabelRight);
-                Click(d.widget(BtnCancel));
-            });
-            ASSERT_NO_FATAL_FAILURE(Click(Control(BtnPulsesPerRev)));
-            ASSERT_FALSE(m_operator->EntryPending());
-            EXPECT_EQ(left, count);
-            EXPECT_EQ(right, hex);
-        };
-    };
+TEST_F(SettingsRoundTrip, HomeMethodAndPulsesPerRevolutionOfCn1ReachTheUnit) {
     const auto rotary = [this](int k, std::int32_t count, std::int32_t negative,
                                std::int32_t minusOne, std::int32_t half) {
-        return [=, this] {
-            const ConnectorRecord& r = m_tool->Logic().Model().connector(k);
-            EXPECT_EQ(r.pulsesPerRevolution, count);
-            EXPECT_EQ(r.negativePulsesPerRevolution, negative);
-            EXPECT_EQ(r.pulsesPerRevolutionMinusOne, minusOne);
-            EXPECT_EQ(r.halfPulsesPerRevolution, half);
-        };
+        const ConnectorRecord& r = m_tool->Logic().Model().connector(k);
+        EXPECT_EQ(r.pulsesPerRevolution, count) << "CN" << k;
+        EXPECT_EQ(r.negativePulsesPerRevolution, negative) << "CN" << k;
+        EXPECT_EQ(r.pulsesPerRevolutionMinusOne, minusOne) << "CN" << k;
+        EXPECT_EQ(r.halfPulsesPerRevolution, half) << "CN" << k;
     };
     const std::vector<Setting> settings{
         {.name = "CN1 home method",
@@ -461,30 +341,10 @@ TEST_F(SettingsRoundTrip, HomeMethodAndPulsesPerRevolutionOfTheInputsReachTheUni
          .button = BtnHome,
          .entryLabel = "CN1 Ext. Home Method",
          .fill = HomeEntry("3.User Input1 Fall & First Z Phase"),
-         .writes = {{0x8010, 0x0103}, {0x80F4, 0}},
+         .writes = {{0x8010, 0x0103}, {addr::UpdateNow, 0}},
          .shows = BtnHome,
          .before = "User Input1 Rise & First Z phase",
          .after = "User Input1 Fall & First Z phase"},
-        // The echo names "User Input1" for CN2 too; selecting CN2 again names its own input.
-        {.name = "CN2 home method",
-         .connector = BtnCn2,
-         .button = BtnHome,
-         .entryLabel = "CN2 Ext. Home Method",
-         .fill = HomeEntry("2.User Input1 Rise & First Z Phase"),
-         .writes = {{0x8010, 0x0203}, {0x80F4, 0}},
-         .shows = BtnHome,
-         .before = "First Z phase",
-         .after = "User Input1 Rise & First Z phase",
-         .reselected = "User Input2 Rise & First Z phase"},
-        {.name = "CN2 home method every Z phase",
-         .connector = BtnCn2,
-         .button = BtnHome,
-         .entryLabel = "CN2 Ext. Home Method",
-         .fill = HomeEntry("0.Every Z Phase"),
-         .writes = {{0x8010, 0x0003}, {0x80F4, 0}},
-         .shows = BtnHome,
-         .before = "User Input2 Rise & First Z phase",
-         .after = "Every Z phase"},
         {.name = "CN1 pulses per revolution",
          .connector = BtnCn1,
          .button = BtnPulsesPerRev,
@@ -498,29 +358,23 @@ TEST_F(SettingsRoundTrip, HomeMethodAndPulsesPerRevolutionOfTheInputsReachTheUni
          .writes = {{0x8030, 3601}, {0x8034, U32(-3601)}, {0x8038, 3600}, {0x803C, 1800}},
          .verify =
              [&] {
-                 rotary(1, 3601, -3601, 3600, 1800)();
-                 reopened(BtnCn1, "3601", "e11")();
-             }},
-        {.name = "CN2 pulses per revolution, negative",
-         .connector = BtnCn2,
-         .button = BtnPulsesPerRev,
-         .entryLabel = "CN2 Pulse per revolution",
-         .fill =
-             [](QtControls& d) {
-                 EXPECT_EQ(d.text(EditLeft), "2000");
-                 TypeInto(d, EditLeft, "-7");
-                 SetParameter(d);
-             },
-         .writes = {{0x8060, U32(-7)}, {0x8064, 7}, {0x8068, U32(-8)}, {0x806C, U32(-3)}},
-         .verify =
-             [&] {
-                 rotary(2, -7, 7, -8, -3)();
-                 reopened(BtnCn2, "-7", "fffffff9")();
+                 rotary(1, 3601, -3601, 3600, 1800);
+                 // A reopened entry shows the count the unit echoed, and in hex.
+                 std::string left, right;
+                 ExpectEntry([&](QtControls& d) {
+                     left = d.text(EditLeft);
+                     right = d.text(LabelRight);
+                     Click(d.widget(BtnCancel));
+                 });
+                 ASSERT_NO_FATAL_FAILURE(Click(Control(BtnPulsesPerRev)));
+                 ASSERT_FALSE(m_answerer->Pending());
+                 EXPECT_EQ(left, "3601");
+                 EXPECT_EQ(right, "e11");
              }},
     };
     ASSERT_NO_FATAL_FAILURE(RunAll(settings));
-    // The other input's rotary group was not touched.
-    rotary(1, 3601, -3601, 3600, 1800)();
+    // The other input's rotary group keeps the unit's factory values.
+    rotary(2, 2000, -2000, 1999, 1000);
 }
 
 TEST_F(SettingsRoundTrip, CompensationAndWindowRangeCheckBoxesWriteTheFlagsTheUnitEchoes) {
@@ -550,29 +404,6 @@ TEST_F(SettingsRoundTrip, CompensationAndWindowRangeCheckBoxesWriteTheFlagsTheUn
          .shows = CheckCompensation,
          .after = "Compensation (Enabled)",
          .checked = true},
-        {.name = "CN2 compensation on, then its word",
-         .connector = BtnCn2,
-         .button = CheckCompensation,
-         .entryLabel = "CN2 Comp. Interpolation",
-         .fill = CompensationEntry("7. 3.3MHz", "0. x1", "3. 2^17"),
-         .writes = {{0x8000, 0x120D3523}, {0x800C, 0x00670033}},
-         .together = false,
-         .shows = CheckCompensation,
-         .after = "Compensation (Enabled)",
-         .checked = true,
-         .verify =
-             [this] {
-                 const ChannelModel& m = m_tool->Logic().Model();
-                 EXPECT_EQ(m.connector(1).compensationWord, 0x33);
-                 EXPECT_EQ(m.connector(2).compensationWord, 0x67);
-             }},
-        {.name = "CN2 compensation off",
-         .connector = BtnCn2,
-         .button = CheckCompensation,
-         .writes = {{0x8000, 0x120D1523}},
-         .shows = CheckCompensation,
-         .after = "Compensation (Disabled)",
-         .checked = false},
         {.name = "CN2 window range off",
          .connector = BtnCn2,
          .button = CheckWindowRange,
@@ -580,35 +411,9 @@ TEST_F(SettingsRoundTrip, CompensationAndWindowRangeCheckBoxesWriteTheFlagsTheUn
          .shows = CheckWindowRange,
          .after = "Window Range (Disabled)",
          .checked = false},
-        {.name = "CN3 window range on",
-         .connector = BtnCn3,
-         .button = CheckWindowRange,
-         .writes = {{0x8000, 0x121D0523}},
-         .shows = CheckWindowRange,
-         .after = "Window Range (Enabled)",
-         .checked = true},
-        {.name = "CN4 window range off",
-         .connector = BtnCn4,
-         .button = CheckWindowRange,
-         .writes = {{0x8000, 0x021D0523}},
-         .shows = CheckWindowRange,
-         .after = "Window Range (Disabled)",
-         .checked = false},
-        // CN1 has no window range; the flags go out unchanged all the same.
-        {.name = "window range with CN1 in the full panel",
-         .connector = BtnLogo,
-         .button = CheckWindowRange,
-         .writes = {{0x8000, 0x021D0523}}},
-        {.name = "CN2 window range on again",
-         .connector = BtnCn2,
-         .button = CheckWindowRange,
-         .writes = {{0x8000, 0x021D1523}},
-         .shows = CheckWindowRange,
-         .after = "Window Range (Enabled)",
-         .checked = true},
     };
     ASSERT_NO_FATAL_FAILURE(RunAll(settings));
-    EXPECT_EQ(m_tool->Logic().Model().connectorFlags, 0x021D1523u);
+    EXPECT_EQ(m_tool->Logic().Model().connectorFlags, 0x120D0523u);
 }
 
 TEST_F(SettingsRoundTrip, SetConfigWritesTheCombosCodesAndTheUnitReportsThemOnTheNextLoad) {
@@ -617,9 +422,9 @@ TEST_F(SettingsRoundTrip, SetConfigWritesTheCombosCodesAndTheUnitReportsThemOnTh
     ASSERT_EQ(Selected(ComboMinEdge), "c. 181ns");
     // The combos only set the codes; nothing is sent until "Set Config.".
     const std::size_t before = m_sim->ReadLog().received.size();
-    ASSERT_NO_FATAL_FAILURE(Choose(Control(ComboInterpolation), QStringLiteral("x125")));
-    ASSERT_NO_FATAL_FAILURE(Choose(Control(ComboMinEdge), QStringLiteral("f. 1.4us")));
-    test::RunFor(300ms);
+    ASSERT_NO_FATAL_FAILURE(test::Choose(Control(ComboInterpolation), QStringLiteral("x125")));
+    ASSERT_NO_FATAL_FAILURE(test::Choose(Control(ComboMinEdge), QStringLiteral("f. 1.4us")));
+    EventLoop::RunFor(300ms);
     EXPECT_TRUE(WritesFrom(m_sim->ReadLog(), before).empty())
         << test::DescribeFrames(m_sim->ReadLog(), before);
 
@@ -636,8 +441,9 @@ TEST_F(SettingsRoundTrip, SetConfigWritesTheCombosCodesAndTheUnitReportsThemOnTh
     const std::size_t from = m_sim->ReadLog().received.size();
     ASSERT_NO_FATAL_FAILURE(Click(Control(BtnCom)));
     ASSERT_NO_FATAL_FAILURE(Click(Control(BtnConnect)));
-    ASSERT_TRUE(RunUntil([&] { return m_operator->BoxCount(kLoadComplete) == 2; }, 15s))
-        << "no second \"Load Complete!!\" within 15 s; " << m_operator->Seen() << "\n"
+    ASSERT_TRUE(
+        EventLoop::RunUntil([&] { return m_answerer->BoxCount(kLoadComplete) == 2; }, kPatience))
+        << "no second \"Load Complete!!\"; " << m_answerer->Describe() << "\n"
         << test::LogTail(*m_sim);
     EXPECT_GE(test::FindConnectFrames(m_sim->ReadLog(), from), static_cast<int>(from));
     EXPECT_EQ(Controls().title(), kLoadedTitle);
@@ -647,14 +453,14 @@ TEST_F(SettingsRoundTrip, SetConfigWritesTheCombosCodesAndTheUnitReportsThemOnTh
     EXPECT_EQ(m_tool->Logic().Model().minimumEdgeCode, 40);
 }
 
-// A unit of the resolution presentation: CN1 and CN2 are TTL inputs, and CN2 has no home method
-// or rotary setting.
+// A unit of the resolution presentation: CN1 and CN2 are TTL inputs, and CN2 has no button of
+// its own (what its panel refuses is checked at window level).
 class SettingsRoundTripResolution : public SettingsRoundTrip {
   protected:
     std::vector<std::string> SimArguments() const override { return {"--unit-type", "5"}; }
 };
 
-TEST_F(SettingsRoundTripResolution, TtlInputsTakeASignalTypeAndCn2HasNoHomeOrRotarySetting) {
+TEST_F(SettingsRoundTripResolution, TtlInputsTakeASignalTypeAndCn2IsSetThroughTheFullPanel) {
     const std::vector<Setting> settings{
         {.name = "CN1 TTL U/D, reverse bit cleared",
          .connector = BtnCn1,
@@ -675,28 +481,8 @@ TEST_F(SettingsRoundTripResolution, TtlInputsTakeASignalTypeAndCn2HasNoHomeOrRot
          .shows = BtnType,
          .before = "Type : TTL U/D, Normal Dir.",
          .after = "Type : TTL A/B, Reverse Dir."},
-        {.name = "CN1 home method",
-         .connector = BtnLogo,
-         .button = BtnHome,
-         .entryLabel = "CN1 Ext. Home Method",
-         .fill = HomeEntry("1.First Z Phase"),
-         .writes = {{0x8010, 0x0101}, {0x80F4, 0}},
-         .shows = BtnHome,
-         .before = "User Input1 Rise & First Z phase",
-         .after = "First Z phase"},
     };
     ASSERT_NO_FATAL_FAILURE(RunAll(settings));
-
-    // In the full panel "Home Method" and "pulse per revol" are there, but do nothing for CN2.
-    ASSERT_NO_FATAL_FAILURE(Click(Control(BtnLogo)));
-    ASSERT_NO_FATAL_FAILURE(Choose(Control(ComboConnector), QStringLiteral("CN02")));
-    ASSERT_EQ(Text(BtnType), "Type : TTL A/B, Reverse Dir.");
-    const std::size_t from = m_sim->ReadLog().received.size();
-    ASSERT_NO_FATAL_FAILURE(Click(Control(BtnHome)));
-    ASSERT_NO_FATAL_FAILURE(Click(Control(BtnPulsesPerRev)));
-    test::RunFor(300ms);
-    EXPECT_TRUE(WritesFrom(m_sim->ReadLog(), from).empty())
-        << test::DescribeFrames(m_sim->ReadLog(), from);
 }
 
 }  // namespace

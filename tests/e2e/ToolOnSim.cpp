@@ -1,15 +1,14 @@
 #include "ToolOnSim.h"
 
-#include <chrono>
 #include <utility>
 
 #include "E2eSupport.h"
+#include "EventLoop.h"
+#include "LinePacing.h"
 #include "platform/qt/QtControls.h"
 #include "platform/qt/QtWindowHost.h"
 
 namespace vorn::test {
-
-using namespace std::chrono_literals;
 
 void ToolOnSim::SetUp() {
     m_sim = std::make_unique<SimProcess>(SimArguments());
@@ -19,14 +18,22 @@ void ToolOnSim::SetUp() {
     options.deviceFormat = m_sim->DeviceFormat();
     options.rememberedPortFile = m_folder.filePath(QStringLiteral("init.cfg")).toStdString();
     m_tool = std::make_unique<AppAssembly>(std::move(options));
-    m_operator = std::make_unique<Operator>(m_tool->Windows());
+    m_answerer = std::make_unique<ModalAnswerer>(m_tool->Windows());
 }
 
 void ToolOnSim::StartAndLoad() {
     ASSERT_TRUE(m_tool->Start());
-    ASSERT_TRUE(RunUntil([&] { return m_operator->BoxCount(kLoadComplete) == 1; }, 15s))
-        << "no \"Load Complete!!\" within 15 s; " << m_operator->Seen() << "\n"
+    ASSERT_TRUE(
+        EventLoop::RunUntil([&] { return m_answerer->BoxCount(kLoadComplete) == 1; }, kPatience))
+        << "no \"" << kLoadComplete << "\"; " << m_answerer->Describe() << "\n"
         << LogTail(*m_sim);
+}
+
+void ToolOnSim::ExpectEntry(Entry entry) {
+    m_answerer->Expect(ModalAnswerer::Kind::Dialog, [entry = std::move(entry)](const Modal& modal) {
+        entry(*modal.dialog);
+        return true;
+    });
 }
 
 void ToolOnSim::ExpectPacedLine() {

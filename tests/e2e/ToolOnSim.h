@@ -4,11 +4,12 @@
 
 #include <QTemporaryDir>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "Operator.h"
+#include "ModalAnswerer.h"
 #include "SimProcess.h"
 #include "app/qt/AppAssembly.h"
 
@@ -24,10 +25,13 @@ inline constexpr const char* kLoadComplete = "Load Complete!!";
 // vorn-sim's default versions 0x241105 and 0x230901, least significant byte first.
 inline constexpr const char* kLoadedTitle = "VORN (OS: 051124,IP: 010923)";
 
+// What the operator enters in a Parameter Setup.
+using Entry = std::function<void(QtControls& dialog)>;
+
 // The tool as the program puts it together (real window, port, timers and boxes) on the
-// simulated unit, with the operator at the screen. The remembered port lives in a temporary
-// folder; without it the tool opens port 5, which is where the simulator waits. SetUp starts
-// the simulator and builds the tool; the test starts it.
+// simulated unit, with the answerer at its modal windows. The remembered port lives in a
+// temporary folder; without it the tool opens port 5, which is where the simulator waits. SetUp
+// starts the simulator and builds the tool; the test starts it.
 class ToolOnSim : public testing::Test {
   protected:
     // vorn-sim options for the unit under test.
@@ -35,9 +39,12 @@ class ToolOnSim : public testing::Test {
 
     void SetUp() override;
 
-    // Starts the tool and waits for the load to end; the operator answers its box.
+    // Starts the tool and waits for the load to end; the answerer presses the box's OK.
     void StartAndLoad();
-    // Every byte the unit received so far came paced (see PacingFaults).
+    // What to enter in the next Parameter Setup; any other dialog is a surprise.
+    void ExpectEntry(Entry entry);
+    // Every byte the unit received so far came paced, as far as a late read lets the line show
+    // it (test::PacingFaults).
     void ExpectPacedLine();
 
     QtControls& Controls();
@@ -50,7 +57,7 @@ class ToolOnSim : public testing::Test {
     std::unique_ptr<SimProcess> m_sim;
     QTemporaryDir m_folder;
     std::unique_ptr<AppAssembly> m_tool;
-    std::unique_ptr<Operator> m_operator;
+    std::unique_ptr<ModalAnswerer> m_answerer;
 };
 
 }  // namespace test

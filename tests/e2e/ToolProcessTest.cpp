@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "E2eSupport.h"
+#include "EventLoop.h"
+#include "LinePacing.h"
+#include "SimLog.h"
 #include "SimProcess.h"
 #include "wire/Codes.h"
 
@@ -15,7 +18,8 @@ namespace vorn {
 namespace {
 
 using namespace std::chrono_literals;
-using test::RunUntil;
+using test::EventLoop;
+using test::kPatience;
 using test::RunUntilLog;
 using test::SimLog;
 
@@ -48,16 +52,14 @@ TEST(ToolProcess, ConnectsLoadsRemembersThePortSurvivesAPulledCableAndEndsOnSigt
     ASSERT_TRUE(tool.waitForStarted(5000)) << tool.errorString().toStdString();
 
     ASSERT_TRUE(RunUntilLog(
-        sim, [](const SimLog& log) { return log.SentCount(rsp::MemoryBlock) > 0; }, 15s))
-        << "the unit sent no memory block within 15 s\n"
+        sim, [](const SimLog& log) { return log.SentCount(rsp::MemoryBlock) > 0; }, kPatience))
+        << "the unit sent no memory block\n"
         << test::LogTail(sim) << "tool output:\n"
         << ReadAll(output);
 
     const SimLog log = sim.ReadLog();
     ASSERT_GE(log.received.size(), 3u) << test::DescribeFrames(log);
     EXPECT_EQ(test::FindConnectFrames(log), 0) << test::DescribeFrames(log);
-    // The very first byte after the simulator's start has no gap; every later one is paced.
-    EXPECT_EQ(log.received[0].minGapUs, -1);
     EXPECT_EQ(test::PacingFaults(log), "") << test::DescribeFrames(log) << test::LogTail(sim);
     EXPECT_EQ(log.SentCount(rsp::Identification), 1u);
     EXPECT_EQ(log.SentCount(rsp::RegisterValue), 1u);
@@ -66,18 +68,19 @@ TEST(ToolProcess, ConnectsLoadsRemembersThePortSurvivesAPulledCableAndEndsOnSigt
     EXPECT_EQ(ReadAll(work.filePath(QStringLiteral("init.cfg"))), "COMPORT=  5");
 
     // "Load Complete!!" now waits for an OK nobody outside can give; the port still watches the
-    // line and sees the hang-up.
+    // line and sees the hang-up. The tool may take its time over it, but must not end.
     ASSERT_TRUE(sim.PullCable()) << sim.Error();
-    test::RunFor(1500ms);
+    EventLoop::RunFor(1500ms);
     ASSERT_EQ(tool.state(), QProcess::Running) << "the tool ended after the pull:\n"
                                                << ReadAll(output);
     ASSERT_TRUE(sim.PlugCable()) << sim.Error();
-    test::RunFor(500ms);
+    EventLoop::RunFor(500ms);
     ASSERT_EQ(tool.state(), QProcess::Running) << ReadAll(output);
 
     tool.terminate();
-    ASSERT_TRUE(RunUntil([&] { return tool.state() == QProcess::NotRunning; }, 5s))
-        << "the tool did not end within 5 s of SIGTERM";
+    ASSERT_TRUE(
+        EventLoop::RunUntil([&] { return tool.state() == QProcess::NotRunning; }, kPatience))
+        << "the tool did not end on SIGTERM";
     EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit) << ReadAll(output);
     EXPECT_EQ(tool.exitCode(), 0) << ReadAll(output);
 
@@ -85,7 +88,10 @@ TEST(ToolProcess, ConnectsLoadsRemembersThePortSurvivesAPulledCableAndEndsOnSigt
     const SimLog final = sim.ReadLog();
     ASSERT_TRUE(final.totals.has_value()) << test::LogTail(sim);
     EXPECT_EQ(final.totals->violations, final.violations.size());
-    EXPECT_GE(final.totals->minGapUs, test::kBurstGapUs);
+    // Only whole frames reached the unit: the tool ended between idle polls of one byte.
+    std::uint64_t framed = 0;
+    for (const test::SimRxFrame& frame : final.received) framed += frame.bytes.size();
+    EXPECT_EQ(final.totals->rxBytes, framed);
     EXPECT_EQ(test::PacingFaults(final), "") << test::DescribeFrames(final);
 }
 

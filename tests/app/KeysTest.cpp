@@ -54,7 +54,7 @@ TEST_F(KeysTest, CountClearNeedsAConnectedUnit) {
     port.allowOpens();
     press(main_ids::BtnConnect);
     tick(500);
-    EXPECT_EQ(written(), (Bytes{0x70, 0x6D, 0x04, 0x88, 0x72}));
+    EXPECT_EQ(written(), Concat(ConnectFrames()));
 }
 
 }  // namespace

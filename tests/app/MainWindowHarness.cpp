@@ -22,7 +22,7 @@ void MainWindowHarness::TearDown() {
 }
 
 void MainWindowHarness::Start() {
-    window = std::make_unique<CVORNDlg>(port, dialogs, windows, options);
+    window = std::make_unique<CVORNDlg>(port, dialogs, files, windows, options);
     window->Attach(main, timers);
     window->OnInitDialog();
 }
@@ -38,6 +38,33 @@ void MainWindowHarness::StartLoaded(int unitType,
     port.clearWritten();
 }
 
+bool MainWindowHarness::tick(int id, std::source_location where) {
+    if (timers.tick(id)) return true;
+    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+        << "tick of timer " << id << ", which does not run";
+    return false;
+}
+
+void MainWindowHarness::ticks(int id, int n, std::source_location where) {
+    for (int i = 0; i < n; ++i) {
+        if (!tick(id, where)) return;
+    }
+}
+
+void MainWindowHarness::tickExpectingStopped(int id, std::source_location where) {
+    if (timers.tick(id)) {
+        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+            << "timer " << id << " runs, but the test expected it stopped";
+    }
+}
+
+void MainWindowHarness::monitorTick(std::source_location where) {
+    if (!monitorTimers().tick(0)) {
+        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+            << "tick of the monitor's timer, which does not run";
+    }
+}
+
 void MainWindowHarness::feed(const Bytes& bytes) {
     port.feed(bytes);
     // One notification drains at most 2047 bytes; the port announces the rest again.
@@ -45,48 +72,16 @@ void MainWindowHarness::feed(const Bytes& bytes) {
 }
 
 void MainWindowHarness::feedRegister(std::uint16_t address, std::uint32_t value) {
-    feed({rsp::RegisterValue, static_cast<std::uint8_t>(address & 0xFF),
-          static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(value),
-          static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value >> 16),
-          static_cast<std::uint8_t>(value >> 24)});
+    feed(RegisterValueFrame(address, value));
 }
 
 void MainWindowHarness::feedPositionReport(std::array<std::int32_t, 4> counts,
                                            std::uint32_t flags) {
-    Bytes frame{rsp::PositionReport};
-    const auto put = [&frame](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) frame.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    };
-    for (std::int32_t c : counts) put(static_cast<std::uint32_t>(c));
-    put(flags);
-    feed(frame);
+    feed(PositionReportFrame(counts, flags));
 }
 
 void MainWindowHarness::feedImage(const std::array<std::uint8_t, MemoryImageSize>& image) {
-    Bytes frame{rsp::MemoryBlock};
-    frame.insert(frame.end(), image.begin(), image.end());
-    feed(frame);
-}
-
-Bytes MainWindowHarness::WriteFrame(std::uint16_t address, std::uint32_t value) {
-    return {cmd::RegisterWrite,
-            static_cast<std::uint8_t>(address & 0xFF),
-            static_cast<std::uint8_t>(address >> 8),
-            static_cast<std::uint8_t>(value),
-            static_cast<std::uint8_t>(value >> 8),
-            static_cast<std::uint8_t>(value >> 16),
-            static_cast<std::uint8_t>(value >> 24)};
-}
-
-Bytes MainWindowHarness::ReadFrame(std::uint16_t address) {
-    return {cmd::RegisterRead, static_cast<std::uint8_t>(address & 0xFF),
-            static_cast<std::uint8_t>(address >> 8)};
-}
-
-Bytes MainWindowHarness::Concat(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
-    return all;
+    feed(MemoryBlockFrame(image));
 }
 
 std::size_t MainWindowHarness::parameterRuns() const {

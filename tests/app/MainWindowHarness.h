@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <source_location>
 #include <vector>
 
+#include "TestFrames.h"
 #include "app/AppOptions.h"
 #include "app/CVORNDlg.h"
 #include "platform/fake/FakeControls.h"
 #include "platform/fake/FakeDialogs.h"
+#include "platform/fake/FakeFiles.h"
 #include "platform/fake/FakePort.h"
 #include "platform/fake/FakeTimers.h"
 #include "platform/fake/FakeWindowSystem.h"
@@ -19,10 +22,8 @@
 
 namespace vorn::test {
 
-using Bytes = std::vector<std::uint8_t>;
-
 // The main window on fakes: a port that records what leaves it, timers that tick by hand,
-// scripted boxes and dialogs, and the remembered port in a temporary folder.
+// scripted boxes and dialogs, files in memory, and the remembered port in a temporary folder.
 class MainWindowHarness : public ::testing::Test {
   protected:
     void SetUp() override;
@@ -35,10 +36,14 @@ class MainWindowHarness : public ::testing::Test {
     void StartLoaded(int unitType = 1, const std::array<std::uint8_t, MemoryImageSize>& image = {});
 
     void press(int id) { window->OnCommand(id); }
-    bool tick(int id) { return timers.tick(id); }
-    void ticks(int id, int n) {
-        for (int i = 0; i < n; ++i) tick(id);
-    }
+    // A tick of the main window's timer `id`. The test fails when that timer does not run: a
+    // tick the window would never get shows nothing but a wrong rhythm. Returns whether it ran.
+    bool tick(int id, std::source_location where = std::source_location::current());
+    void ticks(int id, int n, std::source_location where = std::source_location::current());
+    // For a test that means to show the timer stopped: it must not run, and nothing is delivered.
+    void tickExpectingStopped(int id, std::source_location where = std::source_location::current());
+    // A tick of the monitor window's own timer, failing as tick() does.
+    void monitorTick(std::source_location where = std::source_location::current());
     int pump() { return dialogs.pump(); }
 
     // Bytes from the unit, drained into the window as the port announces them.
@@ -47,9 +52,6 @@ class MainWindowHarness : public ::testing::Test {
     void feedPositionReport(std::array<std::int32_t, 4> counts, std::uint32_t flags = 0);
     void feedImage(const std::array<std::uint8_t, MemoryImageSize>& image);
 
-    static Bytes WriteFrame(std::uint16_t address, std::uint32_t value);
-    static Bytes ReadFrame(std::uint16_t address);
-    static Bytes Concat(std::initializer_list<Bytes> parts);
     Bytes written() const { return port.written(); }
 
     FakeControls& monitor() { return windows.modeless(WindowTemplate::Monitor)->controls; }
@@ -60,6 +62,7 @@ class MainWindowHarness : public ::testing::Test {
     AppOptions options;
     FakePort port;
     FakeDialogs dialogs;
+    FakeFiles files;
     FakeWindowSystem windows;
     FakeControls main;
     FakeTimers timers;

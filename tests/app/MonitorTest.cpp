@@ -31,12 +31,12 @@ TEST_F(MonitorTest, KeepAliveRunsOutOnlyWhileTheMonitorTimerStands) {
     StartLoaded();
     press(main_ids::BtnMonitor);
     ticks(50, 5);
-    for (int i = 0; i < 16; ++i) monitorTimers().tick(0);
+    for (int i = 0; i < 16; ++i) monitorTick();
     EXPECT_EQ(window->Monitor().KeepAlive(), -1);
     feedPositionReport({8, 0, 0, 0});
     tick(50);  // refreshes, which lifts the count back to 0
     EXPECT_EQ(monitor().text(TextCn1), "8");
-    for (int i = 0; i < 3; ++i) monitorTimers().tick(0);
+    for (int i = 0; i < 3; ++i) monitorTick();
     tick(50);  // the refresh leaves it at -2, still below 0: monitoring stops
     feedPositionReport({9, 0, 0, 0});
     ticks(50, 2);
@@ -85,7 +85,8 @@ TEST_F(MonitorTest, KeysSwallowEnterAndEscAndLatchCtrlForC) {
     logic.PreTranslateKeyDown(Key::Control);
     logic.PreTranslateKeyDown(Key::C);  // answered Yes
     tick(0);                            // behind the poll the first tick queued
-    EXPECT_EQ(written(), Concat({Bytes{0x71}, WriteFrame(0x80FC, 0), WriteFrame(0x80F8, 0)}));
+    EXPECT_EQ(written(),
+              Concat({Frame(cmd::IdlePoll), WriteFrame(0x80FC, 0), WriteFrame(0x80F8, 0)}));
 }
 
 }  // namespace

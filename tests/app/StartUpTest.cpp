@@ -32,7 +32,7 @@ TEST_F(StartUpTest, ConnectsToTheRememberedPortAndAsksForIdentityAndParameters) 
     EXPECT_EQ(main.windowRect(), (Rect{0, 0, 222, 565}));
 
     ASSERT_TRUE(tick(500));
-    EXPECT_EQ(written(), (Bytes{0x70, 0x6D, 0x04, 0x88, 0x72}));
+    EXPECT_EQ(written(), Concat(ConnectFrames()));
 }
 
 TEST_F(StartUpTest, LooksAndPortListBeforeAnyUnitAnswers) {
@@ -126,7 +126,7 @@ TEST_F(StartUpTest, ComPanelChoosesAPortThatOnlyConnectOpens) {
     EXPECT_EQ(main.windowRect().width, 222);
     EXPECT_FALSE(main.shown(ComboPort));
     tick(500);
-    EXPECT_EQ(written(), (Bytes{0x70, 0x6D, 0x04, 0x88, 0x72}));
+    EXPECT_EQ(written(), Concat(ConnectFrames()));
 }
 
 TEST_F(StartUpTest, ConnectToAPortThatCannotOpenDropsTheOldLink) {

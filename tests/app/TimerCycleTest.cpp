@@ -50,7 +50,7 @@ TEST_F(TimerCycleTest, NoIdlePollWhileQueuedBytesWait) {
     const Bytes clear = Concat({WriteFrame(0x80FC, 0), WriteFrame(0x80F8, 0)});
     EXPECT_EQ(written(), clear);
     tick(0);
-    EXPECT_EQ(written(), Concat({clear, Bytes{0x71}}));
+    EXPECT_EQ(written(), Concat({clear, Frame(cmd::IdlePoll)}));
 }
 
 TEST_F(TimerCycleTest, IdlePollOnlyOnThePollTimer) {
@@ -59,7 +59,7 @@ TEST_F(TimerCycleTest, IdlePollOnlyOnThePollTimer) {
     EXPECT_TRUE(written().empty());
     tick(0);  // queues the poll
     tick(0);  // sends it and queues the next
-    EXPECT_EQ(written(), (Bytes{0x71}));
+    EXPECT_EQ(written(), Frame(cmd::IdlePoll));
 }
 
 TEST_F(TimerCycleTest, WatchdogRunsOutMidReadAfter51TransferTicks) {

@@ -9,7 +9,8 @@
 namespace vorn {
 
 // Timers that tick only when the test says so. tick(id) delivers a tick of a running timer and
-// returns false (delivering nothing) for one that does not run, so a test notices a wrong rhythm.
+// returns false (delivering nothing) for one that does not run, which the caller must look at:
+// a tick the window would never get would only hide a wrong rhythm.
 class FakeTimers : public ITimers {
   public:
     void start(int id, int periodMs) override {
@@ -25,7 +26,7 @@ class FakeTimers : public ITimers {
         m_handler = std::move(handler);
     }
 
-    bool tick(int id) {
+    [[nodiscard]] bool tick(int id) {
         if (!isRunning(id) || !m_handler) return false;
         m_handler(id);
         return true;

@@ -3,26 +3,25 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QMessageBox>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <vector>
 
+#include "EventLoop.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtTimers.h"
 
 namespace vorn {
 namespace {
 
-// Runs the event loop for about ms milliseconds.
-void Spin(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
-}
+using namespace std::chrono_literals;
+using test::EventLoop;
+using test::kPatience;
+using Clock = std::chrono::steady_clock;
 
 TEST(QtTimersTest, StartingARunningTimerRestartsItWithTheNewPeriod) {
     QtTimers timers;
@@ -31,55 +30,67 @@ TEST(QtTimersTest, StartingARunningTimerRestartsItWithTheNewPeriod) {
         EXPECT_EQ(id, 500);
         ++ticks;
     });
-    timers.start(500, 10000);
+    // An hour first: only the restart with 20 ms can tick within the test's patience.
+    timers.start(500, 3'600'000);
     timers.start(500, 20);
     EXPECT_TRUE(timers.isRunning(500));
     EXPECT_EQ(timers.period(500), 20);
-    Spin(150);
-    EXPECT_GE(ticks, 2);
+    ASSERT_TRUE(EventLoop::RunUntil([&] { return ticks >= 2; }, kPatience));
     timers.stop(500);
     timers.stop(42);  // never started: nothing happens
     EXPECT_FALSE(timers.isRunning(500));
     EXPECT_FALSE(timers.isRunning(42));
     const int stopped = ticks;
-    Spin(60);
+    EventLoop::RunFor(60ms);
     EXPECT_EQ(ticks, stopped);
 }
 
 TEST(QtTimersTest, TicksDoNotPileUpWhileTheThreadIsBusy) {
+    constexpr auto kPeriod = 50ms;
     QtTimers timers;
-    int ticks = 0;
+    std::vector<Clock::time_point> delivered;
+    Clock::time_point busyEnded;
     timers.setTickHandler([&](int) {
+        delivered.push_back(Clock::now());
         // The first tick keeps the thread busy for ten periods.
-        if (++ticks == 1) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (delivered.size() == 1) {
+            std::this_thread::sleep_for(10 * kPeriod);
+            busyEnded = Clock::now();
+        }
     });
-    timers.start(0, 10);
-    Spin(40);
-    ASSERT_GE(ticks, 1);
-    // After the busy tick, the overdue period is delivered once, then the rhythm resumes.
-    EXPECT_LE(ticks, 1 + 4 + 1);
+    timers.start(0, static_cast<int>(kPeriod.count()));
+    ASSERT_TRUE(EventLoop::RunUntil([&] { return delivered.size() >= 4; }, kPatience));
+    timers.stop(0);
+
+    // The ten periods that fell due meanwhile come as one tick; the next waits for the timer to
+    // fall due again, a period later. A busy machine can only deliver ticks later, never
+    // earlier, so within half a period of the busy tick's end at most that one caught-up tick
+    // may come, however loaded the machine is; ticks that piled up would come there together.
+    const auto caughtUp = std::count_if(delivered.begin() + 1, delivered.end(),
+                                        [&](auto at) { return at - busyEnded < kPeriod / 2; });
+    EXPECT_LE(caughtUp, 1);
 }
 
 TEST(QtTimersTest, AModalLoopOpenedFromATickKeepsThatTimerTicking) {
     QtTimers timers;
-    int ticks = 0;
     int ticksInsideLoop = 0;
+    bool opened = false;
     bool inside = false;
+    bool tickedInside = false;
     timers.setTickHandler([&](int) {
-        ++ticks;
         if (inside) {
             ++ticksInsideLoop;
             return;
         }
-        inside = true;
-        QEventLoop loop;  // what a message box runs
-        QTimer::singleShot(120, &loop, &QEventLoop::quit);
-        loop.exec();
+        if (opened) return;
+        opened = inside = true;
+        // What a message box runs, until the timer has ticked inside it three times.
+        tickedInside = EventLoop::RunUntil([&] { return ticksInsideLoop >= 3; }, kPatience);
         inside = false;
     });
     timers.start(50, 20);
-    Spin(200);
-    EXPECT_GE(ticksInsideLoop, 3);
+    ASSERT_TRUE(EventLoop::RunUntil([&] { return opened && !inside; }, 2 * kPatience));
+    EXPECT_TRUE(tickedInside) << ticksInsideLoop << " ticks inside the loop";
 }
 
 TEST(QtDialogsTest, ToolFiltersBecomeQtNameFilters) {
@@ -138,9 +149,16 @@ TEST(QtDialogsTest, TimersTickWhileABoxIsOpen) {
     QtDialogs dialogs;
     QtTimers timers;
     int ticks = 0;
-    timers.setTickHandler([&](int) { ++ticks; });
+    // The box closes once the timer has ticked five times while it was open, or when the test
+    // runs out of patience.
+    timers.setTickHandler([&](int) {
+        if (++ticks < 5) return;
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
     timers.start(0, 10);
-    QTimer::singleShot(150, [] {
+    QTimer::singleShot(kPatience, [] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             box->button(QMessageBox::Ok)->click();
         }

@@ -13,15 +13,14 @@
 #include "platform/qt/QtWindow.h"
 #include "platform/qt/QtWindowHost.h"
 #include "platform/qt/QtWindowSystem.h"
+#include "wire/Codes.h"
 
 namespace vorn::bench {
 
 namespace {
 
-constexpr std::uint8_t kStartRequest = 'p';
-constexpr std::uint8_t kReadParameterMemory = 'r';
-constexpr std::uint8_t kRegisterWrite = 's';
-constexpr std::uint8_t kRegisterValue = 0xAE;
+using Kind = test::ModalAnswerer::Kind;
+
 constexpr std::size_t kKeepDeliveries = 5;
 // Numerator, denominator, division offset, then "update now" or "update at origin".
 constexpr std::size_t kRatioWrites = 4;
@@ -49,15 +48,16 @@ std::size_t CountFrom(const test::SimLog& log, std::size_t first, std::uint8_t c
 
 StallScenario::StallScenario(ProfilingApplication& app, AppAssembly& tool, test::SimProcess& sim,
                              Options options)
-    : m_app(app), m_tool(tool), m_sim(sim), m_options(options), m_meter([&app] {
-          return app.PaintMs();
-      }) {
+    : m_app(app),
+      m_tool(tool),
+      m_sim(sim),
+      m_options(options),
+      m_meter([&app] { return app.PaintMs(); }),
+      // Looks as often as the driver, so the load box is timed as closely as before.
+      m_answerer(tool.Windows(), {.lookEvery = std::chrono::milliseconds(2)}) {
     m_driver.setTimerType(Qt::PreciseTimer);
     m_driver.setInterval(2);
     QObject::connect(&m_driver, &QTimer::timeout, &m_driver, [this] { OnDrive(); });
-    m_tool.Windows().setModalObserver([this](QtWindowHost& host) {
-        if (host.controls().has(param_ids::BtnSetParameter)) m_entry = &host.controls();
-    });
 }
 
 std::string StallScenario::ExpectedRatioText() const {
@@ -143,6 +143,16 @@ void StallScenario::OnDrive() {
             m_wireFirst = m_sim.ReadLog().received.size();
             BeginPhase("connect-and-load");
             next(Step::WaitLoadBox);
+            m_answerer.Expect(Kind::Box, [this](const test::Modal& modal) {
+                if (modal.box->text() == QStringLiteral("Load Complete!!")) {
+                    m_loadBoxAfterMs = MsSince(m_stepSince);
+                } else {
+                    Fail("a box other than \"Load Complete!!\": " +
+                         modal.box->text().toStdString());
+                }
+                test::ModalAnswerer::AnswerSafely(modal);
+                return true;
+            });
             Post([this] {
                 const auto before = StallMeter::Clock::now();
                 const bool started = m_tool.Start();
@@ -152,10 +162,7 @@ void StallScenario::OnDrive() {
             return;
         }
         case Step::WaitLoadBox: {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box && box->text() == QStringLiteral("Load Complete!!")) {
-                m_loadBoxAfterMs = MsSince(m_stepSince);
-                box->button(QMessageBox::Ok)->click();
+            if (!m_answerer.Pending()) {
                 next(Step::WaitLoadBoxClosed);
             } else if (inStep > kLoadLimit) {
                 Fail("no \"Load Complete!!\" box; is the sim answering?");
@@ -166,8 +173,8 @@ void StallScenario::OnDrive() {
             if (QApplication::activeModalWidget() != nullptr) return;
             m_meter.EndPhase();
             const test::SimLog log = m_sim.ReadLog();
-            const auto end = EndOfLast(log, m_wireFirst, kReadParameterMemory);
-            if (!end || CountFrom(log, m_wireFirst, kStartRequest) == 0) {
+            const auto end = EndOfLast(log, m_wireFirst, cmd::ReadParameterMemory);
+            if (!end || CountFrom(log, m_wireFirst, cmd::StartRequest) == 0) {
                 Fail("the sim log lacks the connect's frames");
                 return;
             }
@@ -183,7 +190,7 @@ void StallScenario::OnDrive() {
             EndPhase(m_wireFirst, std::nullopt);
             const test::SimLog log = m_sim.ReadLog();
             m_wireFirst = log.received.size();
-            m_echoesBefore = log.SentCount(kRegisterValue);
+            m_echoesBefore = log.SentCount(rsp::RegisterValue);
             BeginPhase("ratio write on CN3");
             next(Step::WaitRatioButton);
             Click(main, main_ids::BtnCn3);
@@ -195,22 +202,28 @@ void StallScenario::OnDrive() {
                 return;
             }
             next(Step::WaitEntry);
+            m_answerer.Expect(Kind::Dialog, [this](const test::Modal& modal) {
+                QtControls& entry = *modal.dialog;
+                entry.setText(param_ids::EditLeft, std::to_string(m_options.numerator));
+                entry.setText(param_ids::EditRight, std::to_string(m_options.denominator));
+                entry.setText(param_ids::EditDivisionOffset,
+                              std::to_string(m_options.divisionOffset));
+                entry.setSelected(param_ids::ComboUpdateMode, m_options.updateAtOrigin ? 1 : 0);
+                if (auto* set =
+                        qobject_cast<QAbstractButton*>(entry.widget(param_ids::BtnSetParameter))) {
+                    set->click();
+                }
+                return true;
+            });
             Click(main, main_ids::BtnRatio);
             return;
         }
         case Step::WaitEntry: {
-            if (m_entry == nullptr || !m_entry->window().isVisible()) {
+            if (m_answerer.Pending()) {
                 if (inStep > kStepLimit) Fail("the Parameter Setup dialog did not open");
                 return;
             }
-            QtControls& entry = *m_entry;
-            m_entry = nullptr;
-            entry.setText(param_ids::EditLeft, std::to_string(m_options.numerator));
-            entry.setText(param_ids::EditRight, std::to_string(m_options.denominator));
-            entry.setText(param_ids::EditDivisionOffset, std::to_string(m_options.divisionOffset));
-            entry.setSelected(param_ids::ComboUpdateMode, m_options.updateAtOrigin ? 1 : 0);
             next(Step::WaitEcho);
-            Click(entry, param_ids::BtnSetParameter);
             return;
         }
         case Step::WaitEcho: {
@@ -226,9 +239,9 @@ void StallScenario::OnDrive() {
             if (inStep < m_options.writeTail || now < m_nextLook) return;
             if (m_meter.InPhase()) m_meter.EndPhase();
             const test::SimLog log = m_sim.ReadLog();
-            const auto end = EndOfLast(log, m_wireFirst, kRegisterWrite);
-            if (!end || CountFrom(log, m_wireFirst, kRegisterWrite) < kRatioWrites ||
-                log.SentCount(kRegisterValue) < m_echoesBefore + kRatioWrites) {
+            const auto end = EndOfLast(log, m_wireFirst, cmd::RegisterWrite);
+            if (!end || CountFrom(log, m_wireFirst, cmd::RegisterWrite) < kRatioWrites ||
+                log.SentCount(rsp::RegisterValue) < m_echoesBefore + kRatioWrites) {
                 // Only a slow machine gets here: the writes are still going out.
                 if (inStep > kStepLimit) {
                     Fail("the sim did not receive and echo the ratio writes in time");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ModalAnswerer.h"
 #include "ProfilingApplication.h"
 #include "StallMeter.h"
 #include "WireGaps.h"
@@ -22,8 +23,9 @@ class SimProcess;
 namespace vorn::bench {
 
 // Drives the assembled tool against vorn-sim as an operator would, from a 2 ms timer on the
-// window thread: connect and load (answering "Load Complete!!" at once), a second of idle
-// polling, then a ratio write on CN3 through its panel and the Parameter Setup dialog. Each of
+// window thread, with the tests' answerer at the modal windows: connect and load (answering
+// "Load Complete!!" at once), a second of idle polling, then a ratio write on CN3 through its
+// panel and the Parameter Setup dialog. Each of
 // the three is one phase of the stall meter; the sim's log is read between phases only, so
 // reading it never shows as a stall.
 class StallScenario {
@@ -91,6 +93,8 @@ class StallScenario {
     test::SimProcess& m_sim;
     Options m_options;
     StallMeter m_meter;
+    // At the modal windows: answers "Load Complete!!" and times it, fills the Parameter Setup.
+    test::ModalAnswerer m_answerer;
     QTimer m_driver;
     Step m_step = Step::Settle;
     StallMeter::Clock::time_point m_stepSince;
@@ -99,7 +103,6 @@ class StallScenario {
     StallMeter::Clock::time_point m_nextLook;  // when the write tail reads the sim's log again
     std::size_t m_echoesBefore = 0;
     std::size_t m_wireFirst = 0;
-    QtControls* m_entry = nullptr;  // the Parameter Setup dialog while it runs
     std::vector<PhaseResult> m_results;
     std::string m_error;
     double m_startCallMs = 0;

@@ -3,18 +3,19 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "EventLoop.h"
 #include "ModalAnswerer.h"
 #include "SimProcess.h"
 #include "app/AppOptions.h"
@@ -32,23 +33,18 @@ namespace vorn {
 namespace {
 
 using namespace main_ids;
+using namespace std::chrono_literals;
+using test::EventLoop;
+using test::Modal;
+using Kind = test::ModalAnswerer::Kind;
 
 // Runs the event loop, so timers tick, the line is served and windows repaint.
-void Pump(int ms) {
-    const QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+void Pump(std::chrono::milliseconds period) {
+    EventLoop::RunFor(period);
 }
 
-bool WaitFor(const std::function<bool()>& done, int ms) {
-    const QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+// Looks a window must have been on screen before it is photographed: laid out and painted.
+constexpr int kSettleLooks = 3;
 
 // A button press as a click delivers it; a press that opens a modal window returns once the
 // answerer has closed it.
@@ -84,17 +80,19 @@ bool ScreenTour::Run(int unitType, bool everything) {
     options.deviceFormat = unit.DeviceFormat();
     options.rememberedPortFile = unit.Folder() + "/init.cfg";
     AppAssembly tool(options);
-    ModalAnswerer answerer(tool.Windows());
+    test::ModalAnswerer answerer(tool.Windows(), {.settleLooks = kSettleLooks});
     if (everything) SaveNextModal(answerer, QStringLiteral("box_load_complete"));
     if (!tool.Start()) return Fail(QStringLiteral("the main window ended during start-up"));
     // The identity, then the whole parameter memory at 19200 baud: about two seconds.
-    if (!WaitFor([&] { return answerer.Seen("Load Complete!!") && !answerer.ActionPending(); },
-                 15000)) {
+    if (!EventLoop::RunUntil(
+            [&] { return answerer.Seen("Load Complete!!") && !answerer.Pending(); },
+            test::kPatience)) {
         return Fail(
             QStringLiteral("no \"Load Complete!!\" from vorn-sim (unit type %1)").arg(unitType));
     }
-    WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 2000);
-    Pump(300);
+    EventLoop::RunUntil([] { return QApplication::activeModalWidget() == nullptr; },
+                        test::kPatience);
+    Pump(300ms);
 
     Screens(tool, set);
     Dialogs(tool, answerer, set, everything);
@@ -109,7 +107,7 @@ void ScreenTour::Screens(AppAssembly& tool, const QString& set) {
     Save(&window, set + QStringLiteral("_compact"));
 
     Press(controls, BtnCom);
-    Pump(150);
+    Pump(150ms);
     Save(&window, set + QStringLiteral("_com"));
 
     const std::vector<std::pair<int, QString>> connectors{{BtnCn1, QStringLiteral("cn1")},
@@ -119,7 +117,7 @@ void ScreenTour::Screens(AppAssembly& tool, const QString& set) {
     for (const auto& [id, name] : connectors) {
         // On resolution units the CN2 button is out of view; its panel is still the tool's.
         Press(controls, id);
-        Pump(150);
+        Pump(150ms);
         Save(&window, set + QLatin1Char('_') + name);
     }
 
@@ -129,24 +127,24 @@ void ScreenTour::Screens(AppAssembly& tool, const QString& set) {
     ChooseNext(controls, ComboConnector);
     Press(controls, BtnVersion);
     Press(controls, BtnRead);
-    WaitFor([&] { return controls.lineCount(ListResults) >= 4; }, 3000);
-    Pump(150);
+    EventLoop::RunUntil([&] { return controls.lineCount(ListResults) >= 4; }, test::kPatience);
+    Pump(150ms);
     Save(&window, set + QStringLiteral("_full"));
     // The artwork as a 200 % screen shows it: the left column, which is all pictures.
     Save(&window, set + QStringLiteral("_left_column@2x"), 2.0, QRect(0, 0, 222, 565));
 
     Press(controls, BtnMonitor);
-    Pump(400);
+    Pump(400ms);
     if (QtWindowHost* monitor = tool.Windows().modeless(WindowTemplate::Monitor)) {
         Save(&monitor->window(), set + QStringLiteral("_monitor"));
     } else {
         Fail(QStringLiteral("no monitor window"));
     }
     Press(controls, BtnHide);
-    Pump(100);
+    Pump(100ms);
 }
 
-void ScreenTour::Dialogs(AppAssembly& tool, ModalAnswerer& answerer, const QString& set,
+void ScreenTour::Dialogs(AppAssembly& tool, test::ModalAnswerer& answerer, const QString& set,
                          bool every) {
     QtControls& controls = tool.MainWindow().controls();
     struct Opening {
@@ -166,59 +164,59 @@ void ScreenTour::Dialogs(AppAssembly& tool, ModalAnswerer& answerer, const QStri
     const std::vector<Opening> one{{BtnCn1, BtnType, "type"}};
     for (const Opening& o : every ? eachKind : one) {
         Press(controls, o.connector);
-        Pump(50);
+        Pump(50ms);
         SaveNextModal(answerer, set + QStringLiteral("_param_") + QLatin1String(o.name));
         Press(controls, o.button);
-        if (answerer.ActionPending()) {
+        if (answerer.Pending()) {
             Fail(QStringLiteral("Parameter Setup did not open for ") + QLatin1String(o.name));
-            answerer.SetAction(nullptr);
+            answerer.Forget();
         }
     }
     if (!every) return;
 
     // A refused entry: the message line under the values.
     Press(controls, BtnCn3);
-    Pump(50);
+    Pump(50ms);
     int look = 0;
-    answerer.SetAction([this, set, &look](QWidget* window, QtControls* dialog) {
-        if (!dialog) return false;
+    answerer.Expect(Kind::Dialog, [this, set, &look](const Modal& modal) {
         if (look++ == 0) {
-            if (auto* edit = qobject_cast<QLineEdit*>(dialog->widget(param_ids::EditLeft))) {
+            if (auto* edit = qobject_cast<QLineEdit*>(modal.dialog->widget(param_ids::EditLeft))) {
                 edit->setText(QStringLiteral("-2147483648"));
             }
-            Press(*dialog, param_ids::BtnSetParameter);
+            Press(*modal.dialog, param_ids::BtnSetParameter);
             return false;
         }
-        Save(window, set + QStringLiteral("_param_range_over"));
-        ModalAnswerer::AnswerSafely(window, dialog);
+        Save(modal.window, set + QStringLiteral("_param_range_over"));
+        test::ModalAnswerer::AnswerSafely(modal);
         return true;
     });
     Press(controls, BtnRatio);
     Press(controls, BtnHide);
 }
 
-void ScreenTour::Boxes(AppAssembly& tool, ModalAnswerer& answerer) {
+void ScreenTour::Boxes(AppAssembly& tool, test::ModalAnswerer& answerer) {
     // The confirmations before operations that change the unit are Korean.
     SaveNextModal(answerer, QStringLiteral("box_korean"));
     QTimer::singleShot(0, &tool.Dialogs(), [&tool] {
         tool.Dialogs().messageBox("진행하시겠습니까?", BoxButtons::YesNo);
     });
-    WaitFor([&] { return !answerer.ActionPending(); }, 3000);
-    WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 2000);
+    EventLoop::RunUntil([&] { return !answerer.Pending(); }, test::kPatience);
+    EventLoop::RunUntil([] { return QApplication::activeModalWidget() == nullptr; },
+                        test::kPatience);
 
     SaveNextModal(answerer, QStringLiteral("about"));
     const auto& menu = tool.MainWindow().window().menuCommands();
     if (!menu.empty()) menu.front()->trigger();
-    if (answerer.ActionPending()) {
+    if (answerer.Pending()) {
         Fail(QStringLiteral("the About box did not open"));
-        answerer.SetAction(nullptr);
+        answerer.Forget();
     }
 }
 
-void ScreenTour::SaveNextModal(ModalAnswerer& answerer, const QString& name) {
-    answerer.SetAction([this, name](QWidget* window, QtControls* dialog) {
-        Save(window, name);
-        ModalAnswerer::AnswerSafely(window, dialog);
+void ScreenTour::SaveNextModal(test::ModalAnswerer& answerer, const QString& name) {
+    answerer.Expect(Kind::Any, [this, name](const Modal& modal) {
+        Save(modal.window, name);
+        test::ModalAnswerer::AnswerSafely(modal);
         return true;
     });
 }

@@ -10,7 +10,9 @@ class QWidget;
 namespace vorn {
 
 class AppAssembly;
+namespace test {
 class ModalAnswerer;
+}
 
 // Walks the tool, connected to vorn-sim, through its screens and saves each one as a PNG:
 // compact, COM, CN1..CN4, full, the left column at 200 %, the monitor and Parameter Setup for one
@@ -28,14 +30,14 @@ class ScreenTour {
 
   private:
     void Screens(AppAssembly& tool, const QString& set);
-    void Dialogs(AppAssembly& tool, ModalAnswerer& answerer, const QString& set, bool every);
-    void Boxes(AppAssembly& tool, ModalAnswerer& answerer);
+    void Dialogs(AppAssembly& tool, test::ModalAnswerer& answerer, const QString& set, bool every);
+    void Boxes(AppAssembly& tool, test::ModalAnswerer& answerer);
 
     // Saves the window, or a part of it, as it is on screen, at device pixel ratio 1, or 2 as
     // on a 200 % screen.
     void Save(QWidget* window, const QString& name, qreal ratio = 1.0, QRect part = QRect());
     // The next modal window is saved under `name`, then answered safely.
-    void SaveNextModal(ModalAnswerer& answerer, const QString& name);
+    void SaveNextModal(test::ModalAnswerer& answerer, const QString& name);
     bool Fail(const QString& error);
 
     QString m_folder;

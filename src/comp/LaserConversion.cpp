@@ -82,7 +82,11 @@ LaserConversion::Outcome LaserConversion::Convert(std::string_view path, std::st
     settings.resolution = TruncateToInt32(copies.resolution);
     settings.factor = copies.factor;
     settings.distance = copies.distance;
-    outcome.built = BuildCalibrationTable(points, table.entries, settings);
+    TableOrigin& origin = table.origin;
+    origin.points = TableOrigin::Points::Calibration;
+    origin.built = true;
+    outcome.built = BuildCalibrationTable(points, table.entries, settings, &origin.overflow);
+    origin.builtEntries = table.entries;
     outcome.label = outcome.built ? m_fileLabel : std::string(comp_text::ConversionFailed);
     return outcome;
 }

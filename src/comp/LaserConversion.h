@@ -30,8 +30,8 @@ std::int32_t PositionShift(std::int32_t offset, float resolution);
 
 // The laser-calibration conversion ("Open RTL && Set table"): a laser-calibration file becomes
 // the working table's point list, with a point a spacing before the first target and one after
-// the last, and the table built from it by the calibration variant. It keeps what the last file
-// gave, which a later file's failed reads fall back on.
+// the last, and the table built from it by the calibration variant, recorded as the table's
+// origin. It keeps what the last file gave, which a later file's failed reads fall back on.
 class LaserConversion {
   public:
     struct Outcome {

@@ -25,10 +25,15 @@ OpenResult OpenPointFile(WorkingTable& table, std::string_view text, const Chann
     if (!read.refusal.empty()) return {read.refusal, false};
     table.mode = read.mode;
     table.points = read.points;
-    if (model.selectedConnector == 1 &&
-        !BuildFileTable(table.points, table.entries, BuildSettingsFor(model, 1))) {
-        return {std::string(comp_text::BuildFailed), false};
-    }
+    TableOrigin& origin = table.origin;
+    origin.points = TableOrigin::Points::PointFile;
+    origin.built = model.selectedConnector == 1;
+    origin.overflow = {};
+    const bool fitted =
+        !origin.built ||
+        BuildFileTable(table.points, table.entries, BuildSettingsFor(model, 1), &origin.overflow);
+    origin.builtEntries = table.entries;
+    if (!fitted) return {std::string(comp_text::BuildFailed), false};
     return {"", true};
 }
 

@@ -78,19 +78,25 @@ std::int64_t Difference(std::int32_t to, std::int32_t from) {
 // step divided by I would drift by d - d / I on every step of a sloped deviation until an entry
 // leaves its range; the whole step's error keeps the carried error within -1.5 R .. 0.5 R at
 // every factor.
-bool EncodeCalibrationSide(const Samples& samples, TableEntries& entries, double resolution,
-                           int first, int outward) {
+// Returns the failing entry, or -1 when the side fitted.
+int EncodeCalibrationSide(const Samples& samples, TableEntries& entries, double resolution,
+                          int first, int outward) {
     double carried = 0.0;
     for (int n = 0; n < PositiveSideSize; ++n) {
         const int i = first + n * outward;
         const std::int64_t step =
             n == 0 ? samples[At(i)] : Difference(samples[At(i)], samples[At(i - outward)]);
         const std::optional<int> q = EntryFor(static_cast<double>(step), carried, resolution);
-        if (!q) return false;
+        if (!q) return i;
         carried += static_cast<double>(step) - resolution * *q;
         entries[At(i)] = static_cast<std::int8_t>(*q);
     }
-    return true;
+    return -1;
+}
+
+bool Report(const BuildOverflow& found, BuildOverflow* overflow) {
+    if (overflow) *overflow = found;
+    return found == BuildOverflow{};
 }
 
 }  // namespace
@@ -120,19 +126,23 @@ double BlendWeight(double p0, double x, double p1, float f) {
     return (hi - x) / (hi - lo);
 }
 
-bool BuildFileTable(const PointList& points, TableEntries& entries, const BuildSettings& settings) {
+bool BuildFileTable(const PointList& points, TableEntries& entries, const BuildSettings& settings,
+                    BuildOverflow* overflow) {
     entries.fill(0);
-    if (!Buildable(settings)) return false;
+    if (!Buildable(settings)) {
+        Report({}, overflow);
+        return false;
+    }
     const Samples samples = Sample(points, settings, 1.0);
     const double resolution = settings.resolution;
-    bool ok = true;
+    BuildOverflow found;
 
     double carried = 0.0;
     for (int i = 0; i < PositiveSideSize - 1; ++i) {
         const std::int64_t step = Difference(samples[At(i + 1)], samples[At(i)]) / settings.factor;
         const std::optional<int> q = EntryFor(static_cast<double>(step), carried, resolution);
         if (!q) {
-            ok = false;
+            found.positive = i;
             break;
         }
         carried += static_cast<double>(step) - resolution * *q;
@@ -146,25 +156,29 @@ bool BuildFileTable(const PointList& points, TableEntries& entries, const BuildS
         // The undivided step is rounded, the divided one's error carried.
         const std::optional<int> q = EntryFor(static_cast<double>(step), carried, resolution);
         if (!q) {
-            ok = false;
+            found.negative = i;
             break;
         }
         carried += static_cast<double>(step / settings.factor) - resolution * *q;
         entries[At(i)] = static_cast<std::int8_t>(*q);
     }
-    return ok;
+    return Report(found, overflow);
 }
 
 bool BuildCalibrationTable(const PointList& points, TableEntries& entries,
-                           const BuildSettings& settings) {
+                           const BuildSettings& settings, BuildOverflow* overflow) {
     entries.fill(0);
-    if (!Buildable(settings)) return false;
+    if (!Buildable(settings)) {
+        Report({}, overflow);
+        return false;
+    }
     const Samples samples = Sample(points, settings, 1000.0);
     const double resolution = settings.resolution;
     // Both sides run, whether or not the other failed.
-    const bool positive = EncodeCalibrationSide(samples, entries, resolution, 0, 1);
-    const bool negative = EncodeCalibrationSide(samples, entries, resolution, TableSize - 1, -1);
-    return positive && negative;
+    BuildOverflow found;
+    found.positive = EncodeCalibrationSide(samples, entries, resolution, 0, 1);
+    found.negative = EncodeCalibrationSide(samples, entries, resolution, TableSize - 1, -1);
+    return Report(found, overflow);
 }
 
 }  // namespace vorn

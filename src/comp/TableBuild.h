@@ -29,13 +29,15 @@ double BlendWeight(double p0, double x, double p1, float f);
 // negative side rounding the undivided step and carrying the error of the divided one. Clears
 // the entries first. False when a step left -128..127: the entries then hold what was written
 // up to the failing entry of each side, or when the settings allow no build (factor below 1).
-bool BuildFileTable(const PointList& points, TableEntries& entries, const BuildSettings& settings);
+// `overflow`, when given, receives the failing entry of each side.
+bool BuildFileTable(const PointList& points, TableEntries& entries, const BuildSettings& settings,
+                    BuildOverflow* overflow = nullptr);
 
 // The calibration variant (the laser-calibration conversion): positions and values in
 // micrometres, entry i the step from the neighbouring position nearer zero to position i, on both
 // sides; the quotient and the carried error do not involve I. Clears the entries first; false as
-// for the file variant.
+// for the file variant, with `overflow` as there.
 bool BuildCalibrationTable(const PointList& points, TableEntries& entries,
-                           const BuildSettings& settings);
+                           const BuildSettings& settings, BuildOverflow* overflow = nullptr);
 
 }  // namespace vorn

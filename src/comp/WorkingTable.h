@@ -27,12 +27,37 @@ struct PointList {
     bool operator==(const PointList&) const = default;
 };
 
+// Where a build left -128..127: on each side the entry whose step did not fit, -1 for a side
+// that fitted. The build stops there, so that side's entries from it outward keep the cleared 0.
+struct BuildOverflow {
+    int positive = -1;
+    int negative = -1;
+    bool operator==(const BuildOverflow&) const = default;
+};
+
+// What the point list holds and whether the entries were built from it, for the table preview.
+// The point file and the conversion set it; `builtEntries` are the entries the build left, so
+// entries changed later by anything else (a table file, a clear) are seen not to be the build's.
+struct TableOrigin {
+    enum class Points {
+        None,
+        PointFile,    // values in nanometres, as the file variant takes them
+        Calibration,  // deviations in micrometres, as the calibration variant takes them
+    };
+    Points points = Points::None;
+    bool built = false;
+    BuildOverflow overflow;
+    TableEntries builtEntries{};
+    bool operator==(const TableOrigin&) const = default;
+};
+
 // The working table: the one compensation table the tool holds, all zero at start-up.
 struct WorkingTable {
     std::int32_t mode = 0;          // the first number of the last point file read; kept only
     std::int32_t pointSpacing = 0;  // set by the laser-calibration conversion
     PointList points;
     TableEntries entries{};
+    TableOrigin origin;
     bool operator==(const WorkingTable&) const = default;
 };
 

@@ -14,12 +14,12 @@ class TransferTimeout {
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds Limit{10000};
 
-    enum class Awaited { Nothing, ProgressReports, TableMemory };
+    enum class Awaited { Nothing, ProgressReports, TableMemoryBlock };
 
     // A block write or store configuration was queued: its progress reports are awaited.
     void AwaitProgress() { Await(Awaited::ProgressReports); }
     // A read table memory was queued: its memory block is awaited.
-    void AwaitTableMemory() { Await(Awaited::TableMemory); }
+    void AwaitTableMemory() { Await(Awaited::TableMemoryBlock); }
     // A progress report that is not the final one: the unit is at work.
     void ProgressReported(Clock::time_point now);
     // The awaited answer came, or the transfer ended otherwise.

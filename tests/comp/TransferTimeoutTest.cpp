@@ -65,7 +65,7 @@ TEST(TransferTimeout, ATableMemoryReadWaitsTenSecondsForItsBlock) {
     EXPECT_EQ(timeout.Overdue(At(0ms), false), Awaited::Nothing);
     EXPECT_EQ(timeout.Overdue(At(10ms), true), Awaited::Nothing);
     EXPECT_EQ(timeout.Overdue(At(10009ms), true), Awaited::Nothing);
-    EXPECT_EQ(timeout.Overdue(At(10010ms), true), Awaited::TableMemory);
+    EXPECT_EQ(timeout.Overdue(At(10010ms), true), Awaited::TableMemoryBlock);
 }
 
 TEST(TransferTimeout, AnAnsweredTransferDoesNotRunOut) {

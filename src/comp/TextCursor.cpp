@@ -1,20 +1,18 @@
 #include "comp/TextCursor.h"
 
 #include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <cstdint>
-#include <limits>
-#include <system_error>
+
+#include "wire/LeadingNumber.h"
 
 namespace vorn {
 namespace {
 
+constexpr NumberRules kIntRules{.tooLarge = NumberRules::TooLarge::Saturate};
+constexpr NumberRules kFloatRules{};
+
 bool IsSpace(char c) {
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
-bool IsDigit(char c) {
-    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+    return leading_number::IsBlank(c, NumberRules::Blanks::CSpace);
 }
 
 std::size_t SkipSpace(std::string_view text, std::size_t at) {
@@ -22,52 +20,23 @@ std::size_t SkipSpace(std::string_view text, std::size_t at) {
     return at;
 }
 
-// The integer at `at` (after white space and an optional sign); its end, or 0 when there is none.
-std::size_t ParseInt(std::string_view text, std::size_t at, std::int32_t& value) {
-    at = SkipSpace(text, at);
-    bool negative = false;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-        negative = text[at] == '-';
-        ++at;
-    }
-    if (at >= text.size() || !IsDigit(text[at])) return 0;
-    // Accumulated past the int32 range only as far as needed to know it is out of range.
-    constexpr std::int64_t limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-    std::int64_t magnitude = 0;
-    while (at < text.size() && IsDigit(text[at])) {
-        if (magnitude <= limit) magnitude = magnitude * 10 + (text[at] - '0');
-        ++at;
-    }
-    const std::int64_t signedValue = negative ? -magnitude : magnitude;
-    if (signedValue > std::numeric_limits<std::int32_t>::max()) {
-        value = std::numeric_limits<std::int32_t>::max();
-    } else if (signedValue < std::numeric_limits<std::int32_t>::min()) {
-        value = std::numeric_limits<std::int32_t>::min();
-    } else {
-        value = static_cast<std::int32_t>(signedValue);
-    }
-    return at;
+// The number at `at` read by `rules`; the end of its text, or 0 when there is none.
+template <typename Number>
+std::size_t Parse(std::string_view text, std::size_t at, const NumberRules& rules, Number& value) {
+    const auto read = ReadLeadingNumberAndEnd<Number>(text.substr(at), rules);
+    if (!read) return 0;
+    value = read->value;
+    return at + read->end;
 }
 
-// The decimal number at `at`, read like ParseInt; its end, or 0 when there is none or it does
-// not fit a float.
+// "%d": saturated at the int32 bounds, so a range check refuses a number too large.
+std::size_t ParseInt(std::string_view text, std::size_t at, std::int32_t& value) {
+    return Parse(text, at, kIntRules, value);
+}
+
+// "%f": "inf", "nan" and a number that does not fit a float are no number.
 std::size_t ParseFloat(std::string_view text, std::size_t at, float& value) {
-    at = SkipSpace(text, at);
-    bool negative = false;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-        negative = text[at] == '-';
-        ++at;
-    }
-    const bool digit = at < text.size() && IsDigit(text[at]);
-    const bool point = at + 1 < text.size() && text[at] == '.' && IsDigit(text[at + 1]);
-    if (!digit && !point) return 0;
-    // from_chars ignores the locale, so a decimal point always reads as one.
-    float parsed = 0.0f;
-    const std::from_chars_result read = std::from_chars(text.data() + at, text.data() + text.size(),
-                                                        parsed, std::chars_format::general);
-    if (read.ec != std::errc{}) return 0;
-    value = negative ? -parsed : parsed;
-    return static_cast<std::size_t>(read.ptr - text.data());
+    return Parse(text, at, kFloatRules, value);
 }
 
 }  // namespace

@@ -55,9 +55,18 @@ constexpr bool IsDigit(std::string_view text, std::size_t at, int base) {
 template <typename T>
 concept LeadingNumberType = std::integral<T> || std::floating_point<T>;
 
-// The leading number of `text` read by `rules`; nullopt when the text does not start with one.
+// A number read from the start of a text, and where the text after it begins.
 template <LeadingNumberType Number>
-std::optional<Number> ReadLeadingNumber(std::string_view text, const NumberRules& rules = {}) {
+struct LeadingNumber {
+    Number value;
+    std::size_t end;
+};
+
+// The leading number of `text` read by `rules` with the length of text it took; nullopt when the
+// text does not start with one.
+template <LeadingNumberType Number>
+std::optional<LeadingNumber<Number>> ReadLeadingNumberAndEnd(std::string_view text,
+                                                             const NumberRules& rules = {}) {
     using namespace leading_number;
     const int base = std::floating_point<Number> ? 10 : rules.base;
     std::size_t i = 0;
@@ -83,7 +92,8 @@ std::optional<Number> ReadLeadingNumber(std::string_view text, const NumberRules
         const std::from_chars_result read =
             std::from_chars(first, last, value, std::chars_format::general);
         if (read.ec != std::errc{}) return std::nullopt;
-        return negative ? -value : value;
+        return LeadingNumber<Number>{negative ? -value : value,
+                                     static_cast<std::size_t>(read.ptr - text.data())};
     } else {
         // The magnitude first, then the sign, so both signs take the same digits.
         if (!IsDigit(text, i, base)) return std::nullopt;
@@ -101,11 +111,24 @@ std::optional<Number> ReadLeadingNumber(std::string_view text, const NumberRules
         } else if (read.ec != std::errc{}) {
             return std::nullopt;
         }
-        if (!negative) return static_cast<Number>(magnitude);
-        if (magnitude == 0) return Number{0};
+        // Digits beyond the largest number still belong to it.
+        const char* digitsEnd = read.ptr;
+        while (digitsEnd != last && DigitValue(*digitsEnd) < base) ++digitsEnd;
+        const auto end = static_cast<std::size_t>(digitsEnd - text.data());
+        if (!negative || magnitude == 0)
+            return LeadingNumber<Number>{static_cast<Number>(magnitude), end};
         // -(magnitude - 1) - 1 stays inside the type for the most negative number.
-        return static_cast<Number>(-static_cast<Number>(magnitude - 1) - 1);
+        return LeadingNumber<Number>{static_cast<Number>(-static_cast<Number>(magnitude - 1) - 1),
+                                     end};
     }
+}
+
+// The leading number of `text` read by `rules`; nullopt when the text does not start with one.
+template <LeadingNumberType Number>
+std::optional<Number> ReadLeadingNumber(std::string_view text, const NumberRules& rules = {}) {
+    const auto read = ReadLeadingNumberAndEnd<Number>(text, rules);
+    if (!read) return std::nullopt;
+    return read->value;
 }
 
 }  // namespace vorn

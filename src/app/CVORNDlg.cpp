@@ -369,10 +369,17 @@ void CVORNDlg::OnCommand(int id) {
 bool CVORNDlg::PreTranslateKeyDown(Key key) {
     if (key == Key::Enter) return true;
     if (!m_initialised) return false;
+    // The Ctrl latch comes first, so that no key slips past it: Ctrl arms it, the shortcut
+    // letters H, C, O and S leave it to their own handling (H, O and S have none yet), and
+    // every other key, F1 included, releases it.
+    if (key == Key::Control) {
+        m_shortcutArmed = true;
+    } else if (key != Key::H && key != Key::C && key != Key::O && key != Key::S) {
+        m_shortcutArmed = false;
+    }
     switch (key) {
         case Key::F1:
             m_dialogs.openWithDesktop(m_options.helpFile);
-            m_shortcutArmed = false;
             return true;
         case Key::C:
             if (m_shortcutArmed &&
@@ -381,13 +388,7 @@ bool CVORNDlg::PreTranslateKeyDown(Key key) {
             }
             m_shortcutArmed = false;
             return false;
-        // The wizard and the configuration files have no shortcut yet; the latch stays as it is.
-        case Key::H:
-        case Key::O:
-        case Key::S:
-            return false;
         default:
-            m_shortcutArmed = key == Key::Control;
             return false;
     }
 }

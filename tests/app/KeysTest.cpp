@@ -45,6 +45,52 @@ TEST_F(KeysTest, CtrlLatchAsksBeforeClearingCounts) {
     EXPECT_EQ(dialogs.boxes().size(), before + 1);
 }
 
+// Key-downs in order and how many times "Clear counts?" is asked: Ctrl arms the latch, H, O and
+// S keep it, C asks and disarms, any other key (F1 and Esc too) disarms; Enter is swallowed
+// before the latch and leaves it as it is.
+struct LatchCase {
+    const char* name;
+    std::vector<Key> keys;
+    std::size_t questions;
+};
+
+class CtrlLatch : public MainWindowHarness, public ::testing::WithParamInterface<LatchCase> {};
+
+TEST_P(CtrlLatch, AsksOnlyForACAfterCtrlWithNothingButShortcutLettersBetween) {
+    StartLoaded();
+    const std::size_t before = dialogs.boxes().size();
+    std::size_t helpKeys = 0;
+    for (const Key key : GetParam().keys) {
+        // F1 does its own work whatever the latch: the help file, and the key swallowed.
+        if (key == Key::F1) {
+            ++helpKeys;
+            EXPECT_TRUE(window->PreTranslateKeyDown(key));
+        } else {
+            window->PreTranslateKeyDown(key);
+        }
+    }
+    EXPECT_EQ(dialogs.opened().size(), helpKeys);
+    ASSERT_EQ(dialogs.boxes().size(), before + GetParam().questions);
+    for (std::size_t i = before; i < dialogs.boxes().size(); ++i) {
+        EXPECT_EQ(dialogs.boxes()[i].text, "Clear counts?");
+        EXPECT_EQ(dialogs.boxes()[i].buttons, BoxButtons::YesNo);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KeySequences, CtrlLatch,
+    ::testing::Values(LatchCase{"CtrlC", {Key::Control, Key::C}, 1},
+                      LatchCase{"COnly", {Key::C}, 0},
+                      LatchCase{"CtrlF1C", {Key::Control, Key::F1, Key::C}, 0},
+                      LatchCase{"CtrlOtherC", {Key::Control, Key::Other, Key::C}, 0},
+                      LatchCase{"CtrlEscC", {Key::Control, Key::Escape, Key::C}, 0},
+                      LatchCase{"CtrlEnterC", {Key::Control, Key::Enter, Key::C}, 1},
+                      LatchCase{"CtrlHOSC", {Key::Control, Key::H, Key::O, Key::S, Key::C}, 1},
+                      LatchCase{"CtrlCC", {Key::Control, Key::C, Key::C}, 1},
+                      LatchCase{"CtrlF1CtrlC", {Key::Control, Key::F1, Key::Control, Key::C}, 1},
+                      LatchCase{"CtrlCtrlC", {Key::Control, Key::Control, Key::C}, 1}),
+    [](const ::testing::TestParamInfo<LatchCase>& c) { return std::string(c.param.name); });
+
 TEST_F(KeysTest, CountClearNeedsAConnectedUnit) {
     port.failEveryOpen(OpenFailure::NoDevice);
     Start();

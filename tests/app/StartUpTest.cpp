@@ -24,8 +24,8 @@ TEST_F(StartUpTest, ConnectsToTheRememberedPortAndAsksForIdentityAndParameters) 
     EXPECT_EQ(ReadFile(dir / "init.cfg"), "COMPORT=  5");
     EXPECT_TRUE(window->Connected());
     // Loading: only the transfer timer runs, the bar counts up to the image size.
-    EXPECT_FALSE(timers.isRunning(0));
-    EXPECT_FALSE(timers.isRunning(50));
+    tickExpectingStopped(0);
+    tickExpectingStopped(50);
     EXPECT_EQ(timers.period(500), 100);
     EXPECT_TRUE(main.shown(Progress));
     EXPECT_EQ(main.control(Progress).rangeHigh, 2048);
@@ -103,7 +103,7 @@ TEST_F(StartUpTest, LoadCompleteSetsTheTitleAndRestartsThePollTimers) {
     EXPECT_EQ(main.title(), "VORN (OS: 010203,IP: 102030)");
     EXPECT_EQ(timers.period(0), 50);
     EXPECT_EQ(timers.period(50), 20);
-    EXPECT_FALSE(timers.isRunning(500));
+    tickExpectingStopped(500);
     EXPECT_FALSE(main.shown(Progress));
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/CAboutDlg.h"
 #include "app/MainWindowIds.h"
+#include "comp/TransferDecisions.h"
 #include "config/ChannelModelOps.h"
 #include "link/OpenPort.h"
 #include "link/PortMemory.h"
@@ -42,7 +43,8 @@ std::span<const std::uint8_t, N> Head(const std::array<std::uint8_t, rsp::MaxPay
 
 }  // namespace
 
-CVORNDlg::CVORNDlg(IPort& port, IDialogs& dialogs, IWindowSystem& windows, AppOptions options)
+CVORNDlg::CVORNDlg(IPort& port, IDialogs& dialogs, IFiles& files, IWindowSystem& windows,
+                   AppOptions options)
     : m_port(port),
       m_dialogs(dialogs),
       m_windows(windows),
@@ -53,6 +55,7 @@ CVORNDlg::CVORNDlg(IPort& port, IDialogs& dialogs, IWindowSystem& windows, AppOp
       m_channelPanel(m_initialised, m_serial, m_model, m_transfer, m_cycle, dialogs, windows,
                      m_appearance, m_panels),
       m_rawTool(m_serial, m_model, dialogs),
+      m_tables(m_serial, m_model, m_table, m_transfer, m_cycle, dialogs, files),
       m_monitor(dialogs, [this] { OnClearRequest(); }) {
     m_port.setEventHandler([this](unsigned bits) { m_serial.OnComEvent(bits); });
 }
@@ -70,6 +73,7 @@ void CVORNDlg::Attach(IControls& mainWindow, ITimers& mainTimers) {
     m_panels.Attach(mainWindow);
     m_channelPanel.Attach(mainWindow);
     m_rawTool.Attach(mainWindow);
+    m_tables.Attach(mainWindow, mainTimers);
     m_timers->setTickHandler([this](int id) { OnTimer(id); });
 }
 
@@ -189,12 +193,7 @@ void CVORNDlg::OnTimer(int id) {
     if (m_cycle.CutsFrames(m_serial.IsOpen())) {
         std::uint8_t code = 0;
         if (m_serial.CutFrame(code, m_response)) Dispatch(code);
-        const int sent = m_serial.SendSlice();
-        m_transfer.bytesSent += sent;
-        if (sent > 0 && m_transfer.transferRunning) {
-            m_controls->setProgress(main_ids::Progress, m_transfer.bytesSent);
-            BlinkStatusLabel();
-        }
+        m_tables.OnSliceSent(m_serial.SendSlice());
     }
     if (id == PollCycle::PollTimer) {
         const int taken = m_serial.SendSlice();
@@ -207,6 +206,7 @@ void CVORNDlg::OnTimer(int id) {
         if (m_monitorActive) m_monitor.Refresh();
         if (m_monitor.KeepAlive() < 0) m_monitorActive = false;
     }
+    m_tables.OnTickEnd(id);
     m_controls->setPicture(main_ids::PicLink, m_appearance.Picture(m_cycle.NextIndicatorPicture()));
     if (m_cycle.CountDown(m_transfer.busy, m_transfer.tableMemorySaveMode,
                           m_transfer.transferRunning, sliceWasGoingOut)) {
@@ -245,8 +245,10 @@ void CVORNDlg::Dispatch(std::uint8_t code) {
 }
 
 void CVORNDlg::OnMemoryBlock() {
-    // A table memory read is saved to a file, never taken for the unit's parameters.
-    if (m_transfer.tableMemorySaveMode) return;
+    if (DecideMemoryBlock(m_transfer.tableMemorySaveMode) == MemoryBlockUse::SaveTableMemory) {
+        m_tables.SaveTableMemory(Head<TableMemorySize>(m_response));
+        return;
+    }
     // Done with the response buffer before the box: ticks go on while it is open.
     DecodeParameterImage(m_model, Head<ParameterBlockSize>(m_response),
                          [this](int n) { m_controls->setProgress(main_ids::Progress, n); });
@@ -258,33 +260,17 @@ void CVORNDlg::OnMemoryBlock() {
     m_controls->setShown(main_ids::Progress, false);
 }
 
-void CVORNDlg::BlinkStatusLabel() {
-    m_transfer.labelVisible = m_transfer.labelVisible == 0 ? 1 : 0;
-    m_controls->setShown(main_ids::StatusLabel, m_transfer.labelVisible == 1);
-}
-
-void CVORNDlg::OnProgressReport(int count) {
-    if (count != rsp::ProgressFinished) {
-        m_controls->setProgress(main_ids::Progress, count);
-        BlinkStatusLabel();
-        return;
-    }
-    if (m_transfer.transferKind == transfer_kind::LastBlock) FinishTransfer();
+void CVORNDlg::OnProgressReport(std::uint16_t count) {
+    if (m_tables.OnProgressReport(count) == ProgressStep::FinishTransfer) FinishTransfer();
 }
 
 void CVORNDlg::FinishTransfer() {
-    m_transfer.transferRunning = false;
-    m_transfer.transferKind = transfer_kind::None;
-    m_timers->stop(PollCycle::TransferTimer);
-    m_controls->setShown(main_ids::StatusLabel, false);
-    m_dialogs.messageBox("Download Complete!!", BoxButtons::Ok);
-    m_timers->start(PollCycle::PollTimer, PollCycle::PollPeriodMs);
-    m_timers->start(PollCycle::MonitorTimer, PollCycle::MonitorPeriodMs);
-    m_controls->setShown(main_ids::Progress, false);
-    m_transfer.busy = false;
-    m_controls->setEnabled(main_ids::CheckWindowRange, true);
-    // Compensation stays usable only on units with the table functions, as the panels show it.
-    m_controls->setEnabled(main_ids::CheckCompensation, m_model.tablesAvailable());
+    m_tables.FinishTransfer();
+    if (m_transfer.reloadAfterDownload && m_reloadAfterDownload) m_reloadAfterDownload();
+}
+
+bool CVORNDlg::OnDownloadRequest() {
+    return m_tables.OnDownloadRequest();
 }
 
 void CVORNDlg::OnClearRequest() {
@@ -359,6 +345,14 @@ void CVORNDlg::OnCommand(int id) {
         case main_ids::BtnTest1:
         case main_ids::BtnTest2:
             OnRawCommand(id);
+            return;
+        case main_ids::BtnOpenTable:
+        case main_ids::BtnCompOpenSp:
+        case main_ids::BtnDownloadTable:
+        case main_ids::BtnClearTable:
+        case main_ids::BtnSaveTableMem:
+        case main_ids::BtnWriteToMem:
+            m_tables.OnCommand(id);
             return;
         default:
             m_channelPanel.OnCommand(id);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "app/AppOptions.h"
 #include "app/Appearance.h"
@@ -9,12 +10,15 @@
 #include "app/ChannelPanel.h"
 #include "app/PanelLayout.h"
 #include "app/RawRegisterTool.h"
+#include "app/TableCommands.h"
 #include "app/TransferState.h"
+#include "comp/WorkingTable.h"
 #include "config/ChannelModel.h"
 #include "link/DeviceRule.h"
 #include "link/DsSerial.h"
 #include "platform/IControls.h"
 #include "platform/IDialogs.h"
+#include "platform/IFiles.h"
 #include "platform/IPort.h"
 #include "platform/ITimers.h"
 #include "platform/IWindowLogic.h"
@@ -30,7 +34,8 @@ namespace vorn {
 // arrive through the handlers registered on the timers and the port.
 class CVORNDlg : public IWindowLogic {
   public:
-    CVORNDlg(IPort& port, IDialogs& dialogs, IWindowSystem& windows, AppOptions options);
+    CVORNDlg(IPort& port, IDialogs& dialogs, IFiles& files, IWindowSystem& windows,
+             AppOptions options);
     ~CVORNDlg() override;
     CVORNDlg(const CVORNDlg&) = delete;
     CVORNDlg& operator=(const CVORNDlg&) = delete;
@@ -42,9 +47,13 @@ class CVORNDlg : public IWindowLogic {
 
     // WM_USER+2, from the monitor window: the count clear, under its own conditions.
     void OnClearRequest();
+    // WM_USER+3, from the conversion window: the table download without the question. False when
+    // the window did not start one, so the conversion window releases its latch at once.
+    bool OnDownloadRequest();
 
     const ChannelModel& Model() const { return m_model; }
     const TransferState& Transfer() const { return m_transfer; }
+    const WorkingTable& Table() const { return m_table; }
     bool Connected() const { return m_cycle.Connected(); }
     int PortNumber() const { return m_portNumber; }
     CMtrDlg& Monitor() { return m_monitor; }
@@ -66,9 +75,8 @@ class CVORNDlg : public IWindowLogic {
     void OnTimer(int id);
     void Dispatch(std::uint8_t code);
     void OnMemoryBlock();
-    void OnProgressReport(int count);
+    void OnProgressReport(std::uint16_t count);
     void FinishTransfer();
-    void BlinkStatusLabel();
 
     void OnCountClear();
     void OnRawCommand(int id);
@@ -84,6 +92,7 @@ class CVORNDlg : public IWindowLogic {
     CdsSerial m_serial;
     ChannelModel m_model;
     TransferState m_transfer;
+    WorkingTable m_table;
     PollCycle m_cycle;
     std::array<std::uint8_t, rsp::MaxPayload> m_response{};
 
@@ -91,6 +100,10 @@ class CVORNDlg : public IWindowLogic {
     PanelLayout m_panels;
     ChannelPanel m_channelPanel;
     RawRegisterTool m_rawTool;
+    TableCommands m_tables;
+    // The configuration download's reload after its block has landed; table transfers never
+    // ask for it.
+    std::function<void()> m_reloadAfterDownload;
     CMtrDlg m_monitor;
 
     bool m_initialised = false;

@@ -61,13 +61,16 @@ inline constexpr int LabelRotary = 1059;      // "Rotary motor setting"
 inline constexpr int BtnHome = 1066;          // "Home Method"
 inline constexpr int BtnPulsesPerRev = 1067;  // "pulse per revol"
 
-// Compensation table buttons (their commands arrive with the table work).
+// Compensation table buttons.
 inline constexpr int BtnOpenTable = 1020;      // "Open Compensation Table"
 inline constexpr int BtnDownloadTable = 1022;  // "Download Table"
 inline constexpr int BtnWriteToMem = 1025;     // "Write to MEM"
 inline constexpr int BtnConvertRtl = 1049;     // "Convert RTL to Table"
 inline constexpr int BtnClearTable = 1056;     // "Clear Compensation Table"
 inline constexpr int BtnSaveTableMem = 1060;   // "Save data from table mem."
+// "Comp Open SP": the byte list load without its questions. Hidden and never shown, so the
+// built window leaves it out; only a command reaches it.
+inline constexpr int BtnCompOpenSp = 1061;
 
 // Raw register tool and device information.
 inline constexpr int EditAddress = 1021;

@@ -14,6 +14,7 @@
 #include "app/CVORNDlg.h"
 #include "platform/fake/FakeControls.h"
 #include "platform/fake/FakeDialogs.h"
+#include "platform/fake/FakeFiles.h"
 #include "platform/fake/FakePort.h"
 #include "platform/fake/FakeTimers.h"
 #include "platform/fake/FakeWindowSystem.h"
@@ -22,7 +23,7 @@
 namespace vorn::test {
 
 // The main window on fakes: a port that records what leaves it, timers that tick by hand,
-// scripted boxes and dialogs, and the remembered port in a temporary folder.
+// scripted boxes and dialogs, files in memory, and the remembered port in a temporary folder.
 class MainWindowHarness : public ::testing::Test {
   protected:
     void SetUp() override;
@@ -61,6 +62,7 @@ class MainWindowHarness : public ::testing::Test {
     AppOptions options;
     FakePort port;
     FakeDialogs dialogs;
+    FakeFiles files;
     FakeWindowSystem windows;
     FakeControls main;
     FakeTimers timers;

@@ -6,6 +6,7 @@
 #include "app/qt/MainWindowBuilder.h"
 #include "app/qt/SkinLook.h"
 #include "platform/qt/QtDialogs.h"
+#include "platform/qt/QtFiles.h"
 #include "platform/qt/QtSerialPort.h"
 #include "platform/qt/QtWindowHost.h"
 #include "platform/qt/QtWindowSystem.h"
@@ -15,9 +16,11 @@ namespace vorn {
 AppAssembly::AppAssembly(AppOptions options)
     : m_port(std::make_unique<QtSerialPort>()),
       m_dialogs(std::make_unique<QtDialogs>()),
+      m_files(std::make_unique<QtFiles>()),
       m_windows(std::make_unique<QtWindowSystem>()) {
     SkinLook::RegisterWindows(*m_windows);
-    m_logic = std::make_unique<CVORNDlg>(*m_port, *m_dialogs, *m_windows, std::move(options));
+    m_logic =
+        std::make_unique<CVORNDlg>(*m_port, *m_dialogs, *m_files, *m_windows, std::move(options));
     m_mainWindow = std::make_unique<QtWindowHost>(*m_logic, &MainWindowBuilder::Build, nullptr);
     m_windows->setParent(&m_mainWindow->window());
     m_dialogs->setOwner(&m_mainWindow->window());

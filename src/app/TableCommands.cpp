@@ -1,0 +1,389 @@
+#include "app/TableCommands.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "app/MainWindowIds.h"
+#include "comp/CompTexts.h"
+#include "comp/OpenTable.h"
+#include "comp/OutputName.h"
+#include "comp/TableMemoryFile.h"
+#include "comp/TableReport.h"
+#include "config/ChannelModelOps.h"
+
+namespace vorn {
+namespace {
+
+using namespace main_ids;
+
+constexpr std::string_view kProceed = "진행하시겠습니까?";
+constexpr std::string_view kOpenMemoryFile = "Memory file을 열겠습니까?";
+constexpr std::string_view kOpenByteList = "*.mtb 파일을 열겠습니까?";
+constexpr std::string_view kMemoryFileFilter = "Configration (*.mem) | *.mem|";
+constexpr std::string_view kByteListFilter = "Configration (*.mtb) | *.mtb|";
+constexpr std::string_view kPointFileFilter =
+    "Configration (*.comp) | *.comp| CSV (쉼표로 분리) | *.csv|";
+
+constexpr std::string_view kDownloadComplete = "Download Complete!!";
+constexpr std::string_view kTableMemorySaved = "Compensation Mem. Save Complete!!";
+constexpr std::string_view kDownloadingTable = "Downloading table...";
+constexpr std::string_view kClearingTable = "Clear table...";
+constexpr std::string_view kSavingConfig = "Saving device config...";
+
+// What the tool adds to its own messages: a file it will not read, a file it could not write,
+// and a frame the transmit queue had no room for.
+constexpr std::string_view kFileTooLarge = "File size error! (16 MB max)";
+constexpr std::string_view kReportNotSaved = "Table report save Fail!!";
+constexpr std::string_view kTableMemoryNotSaved = "Compensation Mem. Save Fail!!";
+constexpr std::string_view kDownloadNotQueued = "Download Fail!! (transmit queue full)";
+constexpr std::string_view kReadNotQueued = "Compensation Mem. Read Fail!! (transmit queue full)";
+
+constexpr std::chrono::milliseconds kTransferTick{PollCycle::TransferPeriodMs};
+
+std::string Text(std::string_view text) {
+    return std::string(text);
+}
+
+std::string TextOf(const std::vector<std::uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<std::uint8_t> BytesOf(const std::string& text) {
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+}  // namespace
+
+TableCommands::TableCommands(CdsSerial& serial, ChannelModel& model, WorkingTable& table,
+                             TransferState& transfer, const PollCycle& cycle, IDialogs& dialogs,
+                             IFiles& files)
+    : m_serial(serial),
+      m_model(model),
+      m_table(table),
+      m_transfer(transfer),
+      m_cycle(cycle),
+      m_dialogs(dialogs),
+      m_files(files) {}
+
+void TableCommands::Attach(IControls& controls, ITimers& timers) {
+    m_controls = &controls;
+    m_timers = &timers;
+}
+
+void TableCommands::OnCommand(int id) {
+    switch (id) {
+        case BtnOpenTable:
+            OnOpenTable();
+            break;
+        case BtnCompOpenSp:
+            // Without the busy test and the questions.
+            LoadByteList();
+            break;
+        case BtnDownloadTable:
+            OnDownloadTable();
+            break;
+        case BtnClearTable:
+            OnClearTable();
+            break;
+        case BtnWriteToMem:
+            OnStoreConfiguration();
+            break;
+        case BtnSaveTableMem:
+            OnReadTableMemory();
+            break;
+        default:
+            break;
+    }
+}
+
+bool TableCommands::ConnectedAndIdle() const {
+    return m_cycle.Connected() && !m_transfer.busy;
+}
+
+// Opening a table.
+
+std::optional<TableCommands::ChosenFile> TableCommands::ReadChosenFile(const std::string& filter,
+                                                                       Reading reading) {
+    std::optional<std::string> path = m_dialogs.openFileName(filter);
+    if (!path) return std::nullopt;
+    const bool whole = reading == Reading::Whole;
+    IFiles::ReadResult read = m_files.read(*path, whole ? MaxFileBytes : TableMemorySize);
+    // A file that cannot be read stops without a message, as a cancelled dialog does.
+    if (!read.ok) return std::nullopt;
+    if (whole && read.truncated) {
+        m_dialogs.messageBox(Text(kFileTooLarge), BoxButtons::Ok);
+        return std::nullopt;
+    }
+    return ChosenFile{std::move(*path), std::move(read.bytes)};
+}
+
+void TableCommands::ShowResult(const std::string& message) {
+    if (!message.empty()) m_dialogs.messageBox(message, BoxButtons::Ok);
+}
+
+void TableCommands::OnOpenTable() {
+    if (m_transfer.busy) return;
+    RecomputeResolution(m_model, m_controls->text(EditPitch));
+
+    if (m_dialogs.messageBox(Text(kOpenMemoryFile), BoxButtons::YesNo) == BoxAnswer::Yes) {
+        // The table memory is the first 2048 bytes of the file; whatever follows is not read.
+        const std::optional<ChosenFile> file =
+            ReadChosenFile(Text(kMemoryFileFilter), Reading::TableMemoryOnly);
+        if (file) ShowResult(OpenTableMemoryFile(m_table, file->bytes).message);
+        return;
+    }
+    if (m_dialogs.messageBox(Text(kOpenByteList), BoxButtons::YesNo) == BoxAnswer::Yes) {
+        LoadByteList();
+        return;
+    }
+    const std::optional<ChosenFile> file = ReadChosenFile(Text(kPointFileFilter), Reading::Whole);
+    if (!file) return;
+    const OpenResult opened = OpenPointFile(m_table, TextOf(file->bytes), m_model);
+    ShowResult(opened.message);
+    if (opened.openViewer) m_dialogs.openWithDesktop(file->path);
+}
+
+void TableCommands::LoadByteList() {
+    const std::optional<ChosenFile> file = ReadChosenFile(Text(kByteListFilter), Reading::Whole);
+    if (file) ShowResult(OpenByteListFile(m_table, TextOf(file->bytes)).message);
+}
+
+// Table transfers.
+
+std::optional<TableDownload> TableCommands::DownloadOrRefuse(const TableEntries& entries) {
+    std::optional<TableDownload> download =
+        TableDownload::Start(entries, m_model.selectedConnector);
+    // CN3 and CN4 have no byte lane in the table memory: nothing undefined goes to the unit.
+    if (!download) m_dialogs.messageBox(Text(comp_text::TableConnectorOnly), BoxButtons::Ok);
+    return download;
+}
+
+void TableCommands::OnDownloadTable() {
+    if (!ConnectedAndIdle()) return;
+    const std::optional<TableDownload> download = DownloadOrRefuse(m_table.entries);
+    if (!download) return;
+    if (m_dialogs.messageBox(Text(kProceed), BoxButtons::OkCancel) != BoxAnswer::Ok) return;
+    StartTableTransfer(*download, true, kDownloadingTable);
+}
+
+bool TableCommands::OnDownloadRequest() {
+    // A download started now could never finish: nothing would answer, or one already runs.
+    if (!ConnectedAndIdle()) return false;
+    const std::optional<TableDownload> download = DownloadOrRefuse(m_table.entries);
+    if (!download) return false;
+    return StartTableTransfer(*download, true, kDownloadingTable);
+}
+
+void TableCommands::OnClearTable() {
+    if (!ConnectedAndIdle()) return;
+    // A clear downloads the all-zero table it leaves behind.
+    const std::optional<TableDownload> download = DownloadOrRefuse(TableEntries{});
+    if (!download) return;
+    if (m_dialogs.messageBox(Text(kProceed), BoxButtons::OkCancel) != BoxAnswer::Ok) return;
+    m_table.entries.fill(0);
+    StartTableTransfer(*download, false, kClearingTable);
+}
+
+bool TableCommands::StartTableTransfer(const TableDownload& download, bool writeReport,
+                                       std::string_view statusText) {
+    SetCheckBoxesEnabled(false);
+    m_controls->setShown(Progress, true);
+    if (writeReport) WriteTableReport();
+    m_transfer.busy = true;
+    m_timers->stop(PollCycle::PollTimer);
+    m_transfer.transferKind = TransferKind::FirstTableHalf;
+    m_transfer.transferRunning = true;
+    m_download = download;
+    if (!SendTableHalf(TableHalf::First)) return false;
+    ShowStatusLabel(statusText);
+    return true;
+}
+
+void TableCommands::WriteTableReport() {
+    const std::optional<std::string> chosen =
+        m_dialogs.saveFileName(std::string(TableReportOutput.filter));
+    if (!chosen) return;
+    const std::string name = OutputFileName(*chosen, TableReportOutput);
+    const IFiles::WriteResult written =
+        m_files.write(name, BytesOf(vorn::WriteTableReport(m_table.entries)));
+    // The download goes on without a report, as after a cancelled dialog.
+    if (!written.ok) {
+        m_dialogs.messageBox(Text(kReportNotSaved) + "\n" + written.error, BoxButtons::Ok);
+    }
+}
+
+bool TableCommands::SendTableHalf(TableHalf half) {
+    if (half == TableHalf::Second) m_transfer.transferKind = TransferKind::LastBlock;
+    const BlockWritePayload payload = m_download->Half(half);
+    if (!m_serial.QueueCommand(cmd::BlockWrite, payload)) {
+        EndTransfer(kDownloadNotQueued);
+        return false;
+    }
+    m_controls->setRange(Progress, 0, BlockWriteDataSize);
+    m_transfer.bytesSent = 0;
+    if (half == TableHalf::First) {
+        m_timers->start(PollCycle::TransferTimer, PollCycle::TransferPeriodMs);
+    }
+    m_progressWait.AwaitProgress();
+    return true;
+}
+
+void TableCommands::OnStoreConfiguration() {
+    if (!ConnectedAndIdle()) return;
+    if (m_dialogs.messageBox(Text(kProceed), BoxButtons::OkCancel) != BoxAnswer::Ok) return;
+    SetCheckBoxesEnabled(false);
+    m_transfer.busy = true;
+    if (!m_serial.QueueCommand(cmd::StoreConfiguration, nullptr, 0)) {
+        EndTransfer(kDownloadNotQueued);
+        return;
+    }
+    m_transfer.transferRunning = true;
+    m_transfer.transferKind = TransferKind::LastBlock;
+    m_timers->stop(PollCycle::PollTimer);
+    m_timers->stop(PollCycle::MonitorTimer);
+    // Bytes sent is not reset: the bar starts from everything handed over since the last reset.
+    m_controls->setRange(Progress, 0, BlockWriteDataSize);
+    m_controls->setProgress(Progress, 0);
+    m_timers->start(PollCycle::TransferTimer, PollCycle::TransferPeriodMs);
+    m_controls->setShown(Progress, true);
+    ShowStatusLabel(kSavingConfig);
+    m_progressWait.AwaitProgress();
+}
+
+void TableCommands::OnReadTableMemory() {
+    // Neither the connection nor busy is looked at, and no question is asked.
+    if (!m_serial.QueueCommand(cmd::ReadTableMemory, nullptr, 0)) {
+        m_dialogs.messageBox(Text(kReadNotQueued), BoxButtons::Ok);
+        return;
+    }
+    m_timers->stop(PollCycle::PollTimer);
+    m_timers->stop(PollCycle::MonitorTimer);
+    m_controls->setRange(Progress, 0, TableMemorySize);
+    m_controls->setProgress(Progress, 0);
+    m_timers->start(PollCycle::TransferTimer, PollCycle::TransferPeriodMs);
+    m_controls->setShown(Progress, true);
+    m_transfer.tableMemorySaveMode = true;
+    m_tableMemoryWait.AwaitTableMemory();
+}
+
+void TableCommands::SaveTableMemory(std::span<const std::uint8_t, TableMemorySize> block) {
+    m_tableMemoryWait.Stop();
+    // Copied before the dialog: ticks go on while it is open and may cut the next frame into
+    // the response buffer.
+    TableMemory memory{};
+    std::copy(block.begin(), block.end(), memory.begin());
+    m_controls->setProgress(Progress, TableMemorySize - 1);
+
+    const std::optional<std::string> chosen =
+        m_dialogs.saveFileName(std::string(TableMemoryOutput.filter));
+    // Cancelled: the save mode stays, so the next block from the unit is offered again.
+    if (!chosen) return;
+    const std::string name = OutputFileName(*chosen, TableMemoryOutput);
+    const IFiles::WriteResult written = m_files.write(name, WriteTableMemoryFile(memory));
+    if (!written.ok) {
+        // As after a cancel: pressing "Save data from table mem." again asks the unit once more.
+        m_dialogs.messageBox(Text(kTableMemoryNotSaved) + "\n" + written.error, BoxButtons::Ok);
+        return;
+    }
+    EndTableMemoryRead(kTableMemorySaved);
+}
+
+// What the timer cycle hands back.
+
+void TableCommands::OnSliceSent(int sent) {
+    m_transfer.bytesSent += sent;
+    if (sent > 0 && m_transfer.transferRunning) {
+        m_controls->setProgress(Progress, m_transfer.bytesSent);
+        BlinkStatusLabel();
+    }
+}
+
+ProgressStep TableCommands::OnProgressReport(std::uint16_t count) {
+    const ProgressStep step = DecideProgressReport(m_transfer.transferKind, count);
+    switch (step) {
+        case ProgressStep::ShowCount:
+            m_progressWait.ProgressReported(m_now);
+            m_controls->setProgress(Progress, count);
+            BlinkStatusLabel();
+            break;
+        case ProgressStep::SendSecondHalf:
+            SendTableHalf(TableHalf::Second);
+            break;
+        case ProgressStep::FinishTransfer:
+        case ProgressStep::Nothing:
+            break;
+    }
+    return step;
+}
+
+void TableCommands::FinishTransfer() {
+    EndTransfer(kDownloadComplete);
+}
+
+void TableCommands::EndTransfer(std::string_view result) {
+    m_transfer.transferRunning = false;
+    m_transfer.transferKind = TransferKind::None;
+    m_progressWait.Stop();
+    m_download.reset();
+    m_timers->stop(PollCycle::TransferTimer);
+    m_controls->setShown(StatusLabel, false);
+    m_dialogs.messageBox(Text(result), BoxButtons::Ok);
+    m_timers->start(PollCycle::PollTimer, PollCycle::PollPeriodMs);
+    m_timers->start(PollCycle::MonitorTimer, PollCycle::MonitorPeriodMs);
+    m_controls->setShown(Progress, false);
+    m_transfer.busy = false;
+    SetCheckBoxesEnabled(true);
+    if (m_releaseLatch) m_releaseLatch();
+}
+
+void TableCommands::EndTableMemoryRead(std::string_view result) {
+    m_tableMemoryWait.Stop();
+    m_timers->stop(PollCycle::TransferTimer);
+    m_dialogs.messageBox(Text(result), BoxButtons::Ok);
+    m_timers->start(PollCycle::PollTimer, PollCycle::PollPeriodMs);
+    m_timers->start(PollCycle::MonitorTimer, PollCycle::MonitorPeriodMs);
+    m_controls->setShown(Progress, false);
+    m_transfer.tableMemorySaveMode = false;
+}
+
+bool TableCommands::LineIdle() const {
+    // Nothing goes out while no unit is taken to be there; waiting for that would never end.
+    if (!m_cycle.CutsFrames(m_serial.IsOpen())) return true;
+    return m_serial.TransmitRing().Count() == 0 && !m_serial.SliceGoingOut();
+}
+
+void TableCommands::OnTickEnd(int timerId) {
+    if (timerId != PollCycle::TransferTimer) return;
+    m_now += kTransferTick;
+    const bool idle = LineIdle();
+    if (m_progressWait.Overdue(m_now, idle) == TransferTimeout::Awaited::ProgressReports) {
+        // A parameter download that never landed has nothing to reload.
+        m_transfer.reloadAfterDownload = false;
+        EndTransfer(comp_text::TransferTimedOut);
+    }
+    if (m_tableMemoryWait.Overdue(m_now, idle) == TransferTimeout::Awaited::TableMemoryBlock) {
+        EndTableMemoryRead(comp_text::TableMemoryReadTimedOut);
+    }
+}
+
+// The status label and the check boxes.
+
+void TableCommands::ShowStatusLabel(std::string_view text) {
+    m_transfer.labelVisible = 1;
+    m_controls->setText(StatusLabel, Text(text));
+    m_controls->setShown(StatusLabel, true);
+}
+
+void TableCommands::BlinkStatusLabel() {
+    m_transfer.labelVisible = m_transfer.labelVisible == 0 ? 1 : 0;
+    m_controls->setShown(StatusLabel, m_transfer.labelVisible == 1);
+}
+
+void TableCommands::SetCheckBoxesEnabled(bool enabled) {
+    m_controls->setEnabled(CheckWindowRange, enabled);
+    // Compensation is usable only on units with the table functions, as the panels show it.
+    m_controls->setEnabled(CheckCompensation, enabled && m_model.tablesAvailable());
+}
+
+}  // namespace vorn

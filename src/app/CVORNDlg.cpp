@@ -56,8 +56,10 @@ CVORNDlg::CVORNDlg(IPort& port, IDialogs& dialogs, IFiles& files, IWindowSystem&
                      m_appearance, m_panels),
       m_rawTool(m_serial, m_model, dialogs),
       m_tables(m_serial, m_model, m_table, m_transfer, m_cycle, dialogs, files),
-      m_monitor(dialogs, [this] { OnClearRequest(); }) {
+      m_monitor(dialogs, [this] { OnClearRequest(); }),
+      m_conversion(dialogs, files, m_table, m_model, [this] { return OnDownloadRequest(); }) {
     m_port.setEventHandler([this](unsigned bits) { m_serial.OnComEvent(bits); });
+    m_tables.SetLatchRelease([this] { m_conversion.ReleaseLatch(); });
 }
 
 // The port outlives the window and must stop calling into it; the timers belong to the window's
@@ -85,6 +87,7 @@ void CVORNDlg::OnInitDialog() {
     m_appearance.InstallTooltips();
 
     m_windows.createModeless(m_monitor, WindowTemplate::Monitor);
+    m_windows.createModeless(m_conversion, WindowTemplate::Conversion);
 
     ClearModel(m_model);
     m_monitorActive = false;
@@ -181,6 +184,12 @@ void CVORNDlg::OnMonitorButton() {
     m_timers->start(PollCycle::MonitorTimer, PollCycle::MonitorPeriodMs);
     m_monitorActive = true;
     m_monitor.ShowBeside(m_controls->windowRect(), m_model);
+}
+
+// The copies the conversion window takes are the selected connector's; for CN3 and CN4 it refuses
+// to convert and says why.
+void CVORNDlg::OnConvertButton() {
+    m_conversion.ShowBeside(m_controls->windowRect());
 }
 
 void CVORNDlg::OnAbout() {
@@ -333,6 +342,9 @@ void CVORNDlg::OnCommand(int id) {
             return;
         case main_ids::BtnMonitor:
             OnMonitorButton();
+            return;
+        case main_ids::BtnConvertRtl:
+            OnConvertButton();
             return;
         case main_ids::BtnCountClear:
             OnCountClear();

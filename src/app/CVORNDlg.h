@@ -6,6 +6,7 @@
 
 #include "app/AppOptions.h"
 #include "app/Appearance.h"
+#include "app/CExtDataOpen.h"
 #include "app/CMtrDlg.h"
 #include "app/ChannelPanel.h"
 #include "app/PanelLayout.h"
@@ -57,6 +58,7 @@ class CVORNDlg : public IWindowLogic {
     bool Connected() const { return m_cycle.Connected(); }
     int PortNumber() const { return m_portNumber; }
     CMtrDlg& Monitor() { return m_monitor; }
+    CExtDataOpen& Conversion() { return m_conversion; }
 
   private:
     // Start-up and the connection.
@@ -69,6 +71,7 @@ class CVORNDlg : public IWindowLogic {
     void OnHide();
     void OnPortSelected();
     void OnMonitorButton();
+    void OnConvertButton();
     void OnAbout();
 
     // The timer cycle and what it dispatches.
@@ -105,6 +108,7 @@ class CVORNDlg : public IWindowLogic {
     // ask for it.
     std::function<void()> m_reloadAfterDownload;
     CMtrDlg m_monitor;
+    CExtDataOpen m_conversion;
 
     bool m_initialised = false;
     bool m_monitorActive = false;

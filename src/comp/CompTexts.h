@@ -15,6 +15,11 @@ inline constexpr std::string_view PointCountRefused = "Point count error! (0 ~ 1
 inline constexpr std::string_view TargetCountRefused = "Target count error! (0 ~ 500)";
 inline constexpr std::string_view ShortTableMemoryFile = "Memory file error! (2048 bytes)";
 inline constexpr std::string_view TableConnectorOnly = "Compensation table: CN1 or CN2 only!";
+// A file above what the tool reads whole (16 MB), refused before it is looked at.
+inline constexpr std::string_view FileTooLarge = "File size error! (16 MB max)";
+
+// A file the tool could not write; the reason follows on the next line.
+inline constexpr std::string_view PointFileNotSaved = "Point file save Fail!!";
 
 // A transfer that the unit stopped answering, ended by the transfer timeout.
 inline constexpr std::string_view TransferTimedOut = "Download Fail!! (no answer)";

@@ -5,6 +5,7 @@
 #include <QStyleFactory>
 
 #include "app/qt/AboutBuilder.h"
+#include "app/qt/ConversionBuilder.h"
 #include "app/qt/MonitorBuilder.h"
 #include "app/qt/ParamDlgBuilder.h"
 #include "platform/qt/QtFonts.h"
@@ -26,6 +27,7 @@ void SkinLook::RegisterWindows(QtWindowSystem& windows) {
     windows.setBuilder(WindowTemplate::ParameterSetup, &ParamDlgBuilder::Build);
     windows.setBuilder(WindowTemplate::Monitor, &MonitorBuilder::Build);
     windows.setBuilder(WindowTemplate::About, &AboutBuilder::Build);
+    windows.setBuilder(WindowTemplate::Conversion, &ConversionBuilder::Build);
 }
 
 }  // namespace vorn

@@ -4,7 +4,9 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-serialport-dev qt6-svg-dev libqt6svg6 qt6-charts-dev qt6-qpa-plugins libgl1-mesa-dev
+  qt6-base-dev qt6-serialport-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl1-mesa-dev
+  # Qt Charts for the table preview; its CMake package needs Qt's OpenGL one.
+  qt6-charts-dev libqt6opengl6-dev
   libgtest-dev googletest clang-format
   # Hangul for the Korean boxes; Liberation Sans has Arial's metrics, the windows' font.
   fonts-nanum fonts-dejavu-core fonts-liberation2

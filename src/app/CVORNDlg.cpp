@@ -57,7 +57,8 @@ CVORNDlg::CVORNDlg(IPort& port, IDialogs& dialogs, IFiles& files, IWindowSystem&
       m_rawTool(m_serial, m_model, dialogs),
       m_tables(m_serial, m_model, m_table, m_transfer, m_cycle, dialogs, files),
       m_monitor(dialogs, [this] { OnClearRequest(); }),
-      m_conversion(dialogs, files, m_table, m_model, [this] { return OnDownloadRequest(); }) {
+      m_conversion(dialogs, files, m_table, m_model, [this] { return OnDownloadRequest(); }),
+      m_preview(m_table, m_model) {
     m_port.setEventHandler([this](unsigned bits) { m_serial.OnComEvent(bits); });
     m_tables.SetLatchRelease([this] { m_conversion.ReleaseLatch(); });
 }
@@ -190,6 +191,14 @@ void CVORNDlg::OnMonitorButton() {
 // to convert and says why.
 void CVORNDlg::OnConvertButton() {
     m_conversion.ShowBeside(m_controls->windowRect());
+}
+
+void CVORNDlg::OnPreviewButton() {
+    if (!m_previewBuilt) {
+        m_windows.createModeless(m_preview, WindowTemplate::TablePreview);
+        m_previewBuilt = true;
+    }
+    m_preview.ShowBeside(m_controls->windowRect());
 }
 
 void CVORNDlg::OnAbout() {
@@ -345,6 +354,9 @@ void CVORNDlg::OnCommand(int id) {
             return;
         case main_ids::BtnConvertRtl:
             OnConvertButton();
+            return;
+        case main_ids::BtnTablePreview:
+            OnPreviewButton();
             return;
         case main_ids::BtnCountClear:
             OnCountClear();

@@ -12,6 +12,7 @@
 #include "app/PanelLayout.h"
 #include "app/RawRegisterTool.h"
 #include "app/TableCommands.h"
+#include "app/TablePreviewWindow.h"
 #include "app/TransferState.h"
 #include "comp/WorkingTable.h"
 #include "config/ChannelModel.h"
@@ -59,6 +60,7 @@ class CVORNDlg : public IWindowLogic {
     int PortNumber() const { return m_portNumber; }
     CMtrDlg& Monitor() { return m_monitor; }
     CExtDataOpen& Conversion() { return m_conversion; }
+    TablePreviewWindow& Preview() { return m_preview; }
 
   private:
     // Start-up and the connection.
@@ -72,6 +74,7 @@ class CVORNDlg : public IWindowLogic {
     void OnPortSelected();
     void OnMonitorButton();
     void OnConvertButton();
+    void OnPreviewButton();
     void OnAbout();
 
     // The timer cycle and what it dispatches.
@@ -109,6 +112,9 @@ class CVORNDlg : public IWindowLogic {
     std::function<void()> m_reloadAfterDownload;
     CMtrDlg m_monitor;
     CExtDataOpen m_conversion;
+    // Built the first time it is asked for, so that start-up does not pay for its chart.
+    TablePreviewWindow m_preview;
+    bool m_previewBuilt = false;
 
     bool m_initialised = false;
     bool m_monitorActive = false;

@@ -71,6 +71,8 @@ inline constexpr int BtnSaveTableMem = 1060;   // "Save data from table mem."
 // "Comp Open SP": the byte list load without its questions. Hidden and never shown, so the
 // built window leaves it out; only a command reaches it.
 inline constexpr int BtnCompOpenSp = 1061;
+// The tool's own button beside "Download Table": the working table drawn in a window of its own.
+inline constexpr int BtnTablePreview = 1085;  // "Table preview"
 
 // Raw register tool and device information.
 inline constexpr int EditAddress = 1021;

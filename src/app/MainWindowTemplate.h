@@ -122,7 +122,9 @@ inline constexpr auto Panels = std::to_array<Control>({
     Check(main_ids::CheckCompensation, "Compensation", {kPanelX, 312, kPanelW, 18}),
     Button(main_ids::BtnOpenTable, "Open Compensation Table", {kPanelX, 334, kPanelW, kRow}),
     Button(main_ids::BtnConvertRtl, "Convert RTL to Table", {kPanelX, 360, kPanelW, kRow}),
-    Button(main_ids::BtnDownloadTable, "Download Table", {kPanelX, 386, kPanelW, kRow}),
+    // The table preview beside the download: a look at the table before it goes to the unit.
+    Button(main_ids::BtnDownloadTable, "Download Table", {kPanelX, 386, kPanelW - 104, kRow}),
+    Button(main_ids::BtnTablePreview, "Table preview", {kPanelX + kPanelW - 102, 386, 102, kRow}),
     Button(main_ids::BtnClearTable, "Clear Compensation Table", {kPanelX, 412, kPanelW, kRow}),
     Button(main_ids::BtnSaveTableMem, "Save data from table mem.", {kPanelX, 438, kPanelW, kRow}),
     Button(main_ids::BtnWriteToMem, "Write to MEM", {kPanelX, 464, kPanelW, kRow}),

@@ -11,26 +11,27 @@ namespace {
 using namespace main_ids;
 
 constexpr std::initializer_list<int> kAllPanelControls{
-    StatusLabel,    ComboPort,         BtnConnect,         BtnType,          LabelType,
-    BtnRatio,       LabelDecimation,   BtnWindow,          CheckWindowRange, BtnPulse,
-    LabelPulse,     CheckCompensation, BtnOpenTable,       BtnDownloadTable, BtnWriteToMem,
-    BtnClearTable,  BtnConvertRtl,     BtnCountClear,      PicPanelHeader,   PicComHeader,
-    ComboConnector, BtnSetConfig,      LabelInterpolation, LabelMinEdge,     ComboInterpolation,
-    ComboMinEdge,   PicPanel,          ListResults,        LabelPitch,       EditPitch,
-    BtnVersion,     BtnHome,           LabelHome,          BtnPulsesPerRev,  LabelRotary,
-    BtnSaveTableMem};
+    StatusLabel,     ComboPort,         BtnConnect,         BtnType,          LabelType,
+    BtnRatio,        LabelDecimation,   BtnWindow,          CheckWindowRange, BtnPulse,
+    LabelPulse,      CheckCompensation, BtnOpenTable,       BtnDownloadTable, BtnWriteToMem,
+    BtnClearTable,   BtnConvertRtl,     BtnCountClear,      PicPanelHeader,   PicComHeader,
+    ComboConnector,  BtnSetConfig,      LabelInterpolation, LabelMinEdge,     ComboInterpolation,
+    ComboMinEdge,    PicPanel,          ListResults,        LabelPitch,       EditPitch,
+    BtnVersion,      BtnHome,           LabelHome,          BtnPulsesPerRev,  LabelRotary,
+    BtnSaveTableMem, BtnTablePreview};
 
 constexpr std::initializer_list<int> kCn1Panel{
-    BtnOpenTable,  BtnDownloadTable, BtnWriteToMem,   CheckCompensation, BtnClearTable,
-    BtnConvertRtl, BtnCountClear,    PicPanel,        BtnType,           LabelType,
-    BtnHome,       LabelHome,        BtnPulsesPerRev, LabelRotary,       BtnSaveTableMem};
+    BtnOpenTable,    BtnDownloadTable, BtnWriteToMem,   CheckCompensation,
+    BtnClearTable,   BtnConvertRtl,    BtnCountClear,   PicPanel,
+    BtnType,         LabelType,        BtnHome,         LabelHome,
+    BtnPulsesPerRev, LabelRotary,      BtnSaveTableMem, BtnTablePreview};
 
 constexpr std::initializer_list<int> kCn2Panel{
     BtnType,  LabelType,  BtnRatio,      LabelDecimation, BtnWindow, CheckWindowRange,
     BtnPulse, LabelPulse, BtnWriteToMem, BtnCountClear,   PicPanel};
 constexpr std::initializer_list<int> kCn2ScalePitchExtras{
-    CheckCompensation, BtnClearTable, BtnConvertRtl,   BtnOpenTable, BtnDownloadTable,
-    BtnHome,           LabelHome,     BtnPulsesPerRev, LabelRotary,  BtnSaveTableMem};
+    CheckCompensation, BtnClearTable,   BtnConvertRtl, BtnOpenTable,    BtnDownloadTable, BtnHome,
+    LabelHome,         BtnPulsesPerRev, LabelRotary,   BtnSaveTableMem, BtnTablePreview};
 
 constexpr std::initializer_list<int> kOutputPanel{
     BtnWriteToMem,    BtnType,  LabelType,  BtnRatio,      LabelDecimation, BtnWindow,
@@ -39,7 +40,7 @@ constexpr std::initializer_list<int> kOutputPanel{
 constexpr std::initializer_list<int> kFullPanel{
     BtnClearTable, BtnConvertRtl,     BtnType,       LabelType,      BtnRatio,     LabelDecimation,
     BtnWindow,     CheckWindowRange,  BtnPulse,      LabelPulse,     BtnOpenTable, BtnDownloadTable,
-    BtnWriteToMem, CheckCompensation, BtnCountClear, ComboConnector, BtnSetConfig};
+    BtnWriteToMem, CheckCompensation, BtnCountClear, ComboConnector, BtnSetConfig, BtnTablePreview};
 constexpr std::initializer_list<int> kFullScalePitchExtras{LabelInterpolation, LabelMinEdge,
                                                            ComboInterpolation, ComboMinEdge};
 constexpr std::initializer_list<int> kFullTail{PicPanel,    ListResults, LabelPitch,

@@ -35,7 +35,7 @@ class MainWindowTest : public testing::Test {
 };
 
 TEST_F(MainWindowTest, EveryControlOfTheTemplateIsRegisteredWithItsKind) {
-    const std::map<int, Kind> expected{
+    std::map<int, Kind> expected{
         {BtnMonitor, Kind::PictureButton}, {BtnLogo, Kind::PictureButton},
         {BtnCn3, Kind::PictureButton},     {BtnCn4, Kind::PictureButton},
         {BtnCn1, Kind::PictureButton},     {BtnCn2, Kind::PictureButton},
@@ -70,6 +70,8 @@ TEST_F(MainWindowTest, EveryControlOfTheTemplateIsRegisteredWithItsKind) {
         {BtnVersion, Kind::PushButton},    {BtnTest1, Kind::PushButton},
         {BtnTest2, Kind::PushButton},      {BtnFirmware, Kind::PushButton},
     };
+    // The tool's own button beside the table download.
+    expected.emplace(BtnTablePreview, Kind::PushButton);
     for (const auto& [id, kind] : expected) {
         ASSERT_TRUE(controls.has(id)) << id;
         EXPECT_EQ(controls.kind(id), kind) << id;
@@ -117,12 +119,12 @@ TEST_F(MainWindowTest, ControlsLieInsideTheWidthOfTheModesThatShowThem) {
           BtnCn1, BtnCn2, BtnCn3, BtnCn4, PicCn2Blank, BtnSave, BtnOpen, BtnHide, PicUnitBadge,
           Progress, StatusLabel}},
         {222, 310, {ComboPort, BtnConnect, PicComHeader}},
-        {222, 440, {BtnOpenTable,   BtnDownloadTable, BtnWriteToMem, CheckCompensation,
-                    BtnClearTable,  BtnConvertRtl,    BtnCountClear, PicPanel,
-                    PicPanelHeader, BtnType,          LabelType,     BtnHome,
-                    LabelHome,      BtnPulsesPerRev,  LabelRotary,   BtnSaveTableMem,
-                    BtnRatio,       LabelDecimation,  BtnWindow,     CheckWindowRange,
-                    BtnPulse,       LabelPulse}},
+        {222, 440, {BtnOpenTable,   BtnDownloadTable, BtnWriteToMem,  CheckCompensation,
+                    BtnClearTable,  BtnConvertRtl,    BtnCountClear,  PicPanel,
+                    PicPanelHeader, BtnType,          LabelType,      BtnHome,
+                    LabelHome,      BtnPulsesPerRev,  LabelRotary,    BtnSaveTableMem,
+                    BtnRatio,       LabelDecimation,  BtnWindow,      CheckWindowRange,
+                    BtnPulse,       LabelPulse,       BtnTablePreview}},
         {440,
          580,
          {ComboConnector, BtnSetConfig, LabelInterpolation, LabelMinEdge, ComboInterpolation,
@@ -186,6 +188,7 @@ TEST_F(MainWindowTest, NothingOverlapsInTheFullPanelOrTheComPanel) {
          BtnHome,
          LabelHome,
          BtnSaveTableMem,
+         BtnTablePreview,
          EditAddress,
          EditValue,
          BtnRead,

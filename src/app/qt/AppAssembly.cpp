@@ -4,6 +4,7 @@
 
 #include "app/CVORNDlg.h"
 #include "app/qt/MainWindowBuilder.h"
+#include "app/qt/PreviewWindow.h"
 #include "app/qt/SkinLook.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtFiles.h"
@@ -21,6 +22,8 @@ AppAssembly::AppAssembly(AppOptions options)
     SkinLook::RegisterWindows(*m_windows);
     m_logic =
         std::make_unique<CVORNDlg>(*m_port, *m_dialogs, *m_files, *m_windows, std::move(options));
+    m_windows->setBuilder(WindowTemplate::TablePreview,
+                          PreviewWindow::BuilderFor(m_logic->Preview()));
     m_mainWindow = std::make_unique<QtWindowHost>(*m_logic, &MainWindowBuilder::Build, nullptr);
     m_windows->setParent(&m_mainWindow->window());
     m_dialogs->setOwner(&m_mainWindow->window());

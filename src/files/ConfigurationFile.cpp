@@ -3,14 +3,12 @@
 #include <algorithm>
 
 #include "files/ConfigurationTexts.h"
+#include "platform/SavedFileName.h"
 
 namespace vorn {
 
 std::string ConfigurationFileName(std::string_view chosen) {
-    std::string name(chosen);
-    const std::string_view extension = config_text::Extension;
-    if (chosen.size() <= extension.size() || !chosen.ends_with(extension)) name += extension;
-    return name;
+    return SavedFileName(chosen, config_text::Extension);
 }
 
 ConfigurationFileBytes SaveConfiguration(ChannelModel& model) {

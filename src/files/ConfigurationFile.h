@@ -16,9 +16,8 @@ namespace vorn {
 inline constexpr int ConfigurationFileSize = ParameterBlockSize + 1;
 using ConfigurationFileBytes = std::array<std::uint8_t, ConfigurationFileSize>;
 
-// The name chosen in the save dialog, used as it is when it is longer than ".dat" and ends in
-// it exactly (case-sensitive), otherwise with ".dat" appended: "a" -> "a.dat", "a.DAT" ->
-// "a.DAT.dat", ".dat" -> ".dat.dat".
+// The name chosen in the save dialog by the save dialog's rule (platform/SavedFileName.h):
+// "a" -> "a.dat", "a.DAT" -> "a.DAT.dat", ".dat" -> ".dat.dat".
 std::string ConfigurationFileName(std::string_view chosen);
 
 // Save configuration: the type byte cell becomes the low byte of the unit type code and the

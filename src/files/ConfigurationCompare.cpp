@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "config/CompensationItems.h"
 #include "config/CompensationWord.h"
 #include "config/ConnectorByte.h"
 #include "config/InterpolationTable.h"
@@ -14,13 +15,6 @@
 
 namespace vorn {
 namespace {
-
-// The items of the Parameter Setup dialog's compensation boxes, by code.
-constexpr std::array<const char*, 4> kCompInterpolationItems{"0. x1", "1. x2", "2. x4", "3. x8"};
-constexpr std::array<const char*, 8> kFrequencyItems{"0. 15MHz",  "1. 10MHz", "2. 7.5MHz",
-                                                     "3. 6MHz",   "4. 5MHz",  "5. 4.3MHz",
-                                                     "6. 3.8MHz", "7. 3.3MHz"};
-constexpr std::array<const char*, 4> kDistanceItems{"0. 2^13", "1. 2^14", "2. 2^15", "3. 2^17"};
 
 constexpr std::string_view kUnit = "Unit";
 constexpr std::uint32_t kWhole = 0xFFFFFFFF;
@@ -146,18 +140,18 @@ void CompareConnector(Comparison& c, int k) {
         const int half = 16 * (k - 1);  // CN1's word in the low half, CN2's in the high
         c.Setting(place, "Comp. Interpolation",
                   [&](const ChannelModel& m) {
-                      return Item(kCompInterpolationItems,
+                      return Item(CompInterpolationItems,
                                   InterpolationCode(record(m).compensationWord));
                   },
                   {{addr::CompensationWords, 0x18u << half}});
         c.Setting(place, "Comp. Frequency",
                   [&](const ChannelModel& m) {
-                      return Item(kFrequencyItems, FrequencyCode(record(m).compensationWord));
+                      return Item(CompFrequencyItems, FrequencyCode(record(m).compensationWord));
                   },
                   {{addr::CompensationWords, 0x07u << half}});
         c.Setting(place, "Comp. Distance",
                   [&](const ChannelModel& m) {
-                      return Item(kDistanceItems, DistanceCode(record(m).compensationWord));
+                      return Item(CompDistanceItems, DistanceCode(record(m).compensationWord));
                   },
                   {{addr::CompensationWords, 0x60u << half}});
 

@@ -4,7 +4,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <array>
+#include <span>
 
+#include "config/CompensationItems.h"
 #include "config/ParamDlgIds.h"
 #include "platform/qt/QtControls.h"
 #include "platform/qt/QtFonts.h"
@@ -20,9 +23,16 @@ constexpr int kRightX = 214;
 constexpr int kColumnW = 170;
 constexpr int kValueY = 30;
 
+constexpr std::array<const char*, 3> kSignalTypeItems{"0.TTL A/B", "1.TTL U/D", "2.TTL P/D"};
+constexpr std::array<const char*, 4> kHomeMethodItems{"0.Every Z Phase", "1.First Z Phase",
+                                                      "2.User Input1 Rise & First Z Phase",
+                                                      "3.User Input1 Fall & First Z Phase"};
+constexpr std::array<const char*, 2> kDirectionItems{"Reverse", "Do not Reverse"};
+constexpr std::array<const char*, 2> kUpdateModeItems{"Update Now", "Update at origin"};
+
 // `name` is what a screen reader reads while the box shows no item.
 QComboBox* Combo(QtWindow& window, QtControls& controls, int id, const char* name,
-                 std::initializer_list<const char*> items, QRect where) {
+                 std::span<const char* const> items, QRect where) {
     auto* combo = new QComboBox(&window);
     combo->setAccessibleName(QString::fromUtf8(name));
     for (const char* item : items) combo->addItem(QString::fromUtf8(item));
@@ -65,19 +75,15 @@ void ParamDlgBuilder::Build(QtWindow& window, QtControls& controls) {
     rightLabel->setBuddy(Edit(window, controls, EditRight, {kRightX, kValueY, kColumnW, 24}));
 
     // In the places of the edits; the home methods are long, so their box spans both columns.
-    Combo(window, controls, ComboSignalType, "Signal type", {"0.TTL A/B", "1.TTL U/D", "2.TTL P/D"},
+    Combo(window, controls, ComboSignalType, "Signal type", kSignalTypeItems,
           {kLeftX, kValueY, kColumnW, 24});
-    Combo(window, controls, ComboHomeMethod, "Home method",
-          {"0.Every Z Phase", "1.First Z Phase", "2.User Input1 Rise & First Z Phase",
-           "3.User Input1 Fall & First Z Phase"},
+    Combo(window, controls, ComboHomeMethod, "Home method", kHomeMethodItems,
           {kLeftX, kValueY, kRightX + kColumnW - kLeftX, 24});
-    Combo(window, controls, ComboCompInterp, "Comp. interpolation",
-          {"0. x1", "1. x2", "2. x4", "3. x8"}, {kLeftX, kValueY, kColumnW, 24});
-    Combo(window, controls, ComboDirection, "Direction", {"Reverse", "Do not Reverse"},
+    Combo(window, controls, ComboCompInterp, "Comp. interpolation", CompInterpolationItems,
+          {kLeftX, kValueY, kColumnW, 24});
+    Combo(window, controls, ComboDirection, "Direction", kDirectionItems,
           {kRightX, kValueY, kColumnW, 24});
-    Combo(window, controls, ComboFrequency, "Comp. frequency",
-          {"0. 15MHz", "1. 10MHz", "2. 7.5MHz", "3. 6MHz", "4. 5MHz", "5. 4.3MHz", "6. 3.8MHz",
-           "7. 3.3MHz"},
+    Combo(window, controls, ComboFrequency, "Comp. frequency", CompFrequencyItems,
           {kRightX, kValueY, kColumnW, 24});
 
     // Lower left: the ratio's division offset and update mode, or the compensation distance.
@@ -85,11 +91,11 @@ void ParamDlgBuilder::Build(QtWindow& window, QtControls& controls) {
     Label(window, controls, LabelDivisionOffset, "Division offset", {kLeftX, 62, kColumnW, 16},
           left)
         ->setBuddy(Edit(window, controls, EditDivisionOffset, {kLeftX, 78, kColumnW, 24}));
-    Combo(window, controls, ComboUpdateMode, "Update mode", {"Update Now", "Update at origin"},
+    Combo(window, controls, ComboUpdateMode, "Update mode", kUpdateModeItems,
           {kLeftX, 106, kColumnW, 24});
     Label(window, controls, LabelDistance, "Comp. Distance", {kLeftX, 62, kColumnW, 16}, left)
-        ->setBuddy(Combo(window, controls, ComboDistance, "Comp. Distance",
-                         {"0. 2^13", "1. 2^14", "2. 2^15", "3. 2^17"}, {kLeftX, 78, kColumnW, 24}));
+        ->setBuddy(Combo(window, controls, ComboDistance, "Comp. Distance", CompDistanceItems,
+                         {kLeftX, 78, kColumnW, 24}));
 
     QtControls::NameWhileEmpty(Label(window, controls, Message, "",
                                      {kLeftX, 136, kRightX + kColumnW - kLeftX, 16}, centred),

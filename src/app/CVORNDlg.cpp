@@ -56,6 +56,9 @@ CVORNDlg::CVORNDlg(IPort& port, IDialogs& dialogs, IFiles& files, IWindowSystem&
                      m_appearance, m_panels),
       m_rawTool(m_serial, m_model, dialogs),
       m_tables(m_serial, m_model, m_table, m_transfer, m_cycle, dialogs, files),
+      m_configuration(m_initialised, m_serial, m_model, m_transfer, m_cycle, dialogs, files,
+                      windows, m_channelPanel, m_tables,
+                      [this](ParameterBlockView block) { LoadParameterImage(block); }),
       m_monitor(dialogs, [this] { OnClearRequest(); }),
       m_conversion(dialogs, files, m_table, m_model, [this] { return OnDownloadRequest(); }),
       m_preview(m_table, m_model) {
@@ -77,6 +80,7 @@ void CVORNDlg::Attach(IControls& mainWindow, ITimers& mainTimers) {
     m_channelPanel.Attach(mainWindow);
     m_rawTool.Attach(mainWindow);
     m_tables.Attach(mainWindow, mainTimers);
+    m_configuration.Attach(mainWindow, mainTimers);
     m_timers->setTickHandler([this](int id) { OnTimer(id); });
 }
 
@@ -268,7 +272,11 @@ void CVORNDlg::OnMemoryBlock() {
         return;
     }
     // Done with the response buffer before the box: ticks go on while it is open.
-    DecodeParameterImage(m_model, Head<ParameterBlockSize>(m_response),
+    LoadParameterImage(Head<ParameterBlockSize>(m_response));
+}
+
+void CVORNDlg::LoadParameterImage(ParameterBlockView image) {
+    DecodeParameterImage(m_model, image,
                          [this](int n) { m_controls->setProgress(main_ids::Progress, n); });
     m_timers->stop(PollCycle::TransferTimer);
     m_controls->setTitle(WindowTitle(m_model));
@@ -284,7 +292,7 @@ void CVORNDlg::OnProgressReport(std::uint16_t count) {
 
 void CVORNDlg::FinishTransfer() {
     m_tables.FinishTransfer();
-    if (m_transfer.reloadAfterDownload && m_reloadAfterDownload) m_reloadAfterDownload();
+    if (m_transfer.reloadAfterDownload) m_configuration.ReloadAfterDownload();
 }
 
 bool CVORNDlg::OnDownloadRequest() {
@@ -370,6 +378,11 @@ void CVORNDlg::OnCommand(int id) {
         case main_ids::BtnTest2:
             OnRawCommand(id);
             return;
+        case main_ids::BtnSave:
+        case main_ids::BtnOpen:
+        case main_ids::BtnCompareFile:
+            m_configuration.OnCommand(id);
+            return;
         case main_ids::BtnOpenTable:
         case main_ids::BtnCompOpenSp:
         case main_ids::BtnDownloadTable:
@@ -388,8 +401,8 @@ bool CVORNDlg::PreTranslateKeyDown(Key key) {
     if (key == Key::Enter) return true;
     if (!m_initialised) return false;
     // The Ctrl latch comes first, so that no key slips past it: Ctrl arms it, the shortcut
-    // letters H, C, O and S leave it to their own handling (H, O and S have none yet), and
-    // every other key, F1 included, releases it.
+    // letters H, C, O and S leave it to their own handling, and every other key, F1 included,
+    // releases it.
     if (key == Key::Control) {
         m_shortcutArmed = true;
     } else if (key != Key::H && key != Key::C && key != Key::O && key != Key::S) {
@@ -405,6 +418,28 @@ bool CVORNDlg::PreTranslateKeyDown(Key key) {
                 OnCountClear();
             }
             m_shortcutArmed = false;
+            return false;
+        case Key::H:
+            // On No the latch stays armed and the key goes on.
+            if (!m_shortcutArmed || m_dialogs.messageBox("Start special setting?",
+                                                         BoxButtons::YesNo) != BoxAnswer::Yes) {
+                return false;
+            }
+            m_configuration.OnSpecialSetting();
+            m_shortcutArmed = false;
+            return true;
+        case Key::O:
+            // The latch stays armed either way.
+            if (m_shortcutArmed &&
+                m_dialogs.messageBox("Open Configration?", BoxButtons::YesNo) == BoxAnswer::Yes) {
+                m_configuration.OnOpen();
+            }
+            return false;
+        case Key::S:
+            if (m_shortcutArmed &&
+                m_dialogs.messageBox("Save Configration?", BoxButtons::YesNo) == BoxAnswer::Yes) {
+                m_configuration.OnSave();
+            }
             return false;
         default:
             return false;

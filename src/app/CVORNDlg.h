@@ -9,6 +9,7 @@
 #include "app/CExtDataOpen.h"
 #include "app/CMtrDlg.h"
 #include "app/ChannelPanel.h"
+#include "app/ConfigurationCommands.h"
 #include "app/PanelLayout.h"
 #include "app/RawRegisterTool.h"
 #include "app/TableCommands.h"
@@ -16,6 +17,7 @@
 #include "app/TransferState.h"
 #include "comp/WorkingTable.h"
 #include "config/ChannelModel.h"
+#include "files/ParameterBlock.h"
 #include "link/DeviceRule.h"
 #include "link/DsSerial.h"
 #include "platform/IControls.h"
@@ -81,6 +83,8 @@ class CVORNDlg : public IWindowLogic {
     void OnTimer(int id);
     void Dispatch(std::uint8_t code);
     void OnMemoryBlock();
+    // A parameter memory image, or the parameter block after a download, decoded into the model.
+    void LoadParameterImage(ParameterBlockView image);
     void OnProgressReport(std::uint16_t count);
     void FinishTransfer();
 
@@ -107,9 +111,8 @@ class CVORNDlg : public IWindowLogic {
     ChannelPanel m_channelPanel;
     RawRegisterTool m_rawTool;
     TableCommands m_tables;
-    // The configuration download's reload after its block has landed; table transfers never
-    // ask for it.
-    std::function<void()> m_reloadAfterDownload;
+    // SAVE, OPEN, the compare, the wizard and the parameter download with its reload.
+    ConfigurationCommands m_configuration;
     CMtrDlg m_monitor;
     CExtDataOpen m_conversion;
     // Built the first time it is asked for, so that start-up does not pay for its chart.

@@ -24,6 +24,9 @@ constexpr int PicStateOf(int connector) {
     return PicStateCn1 + connector - 1;
 }
 inline constexpr int PicCn2Blank = 1044;  // stands in for CN2 on resolution units
+// The tool's own button under SAVE and OPEN: a configuration file compared with the unit's,
+// nothing downloaded.
+inline constexpr int BtnCompareFile = 1086;  // "Compare"
 
 // Transfers.
 inline constexpr int Progress = 1016;

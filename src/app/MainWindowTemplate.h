@@ -86,10 +86,12 @@ inline constexpr auto LeftColumn = std::to_array<Control>({
     PictureButton(main_ids::BtnSave, "SAVE", {20, 480, 36, 32}),
     PictureButton(main_ids::BtnOpen, "OPEN", {60, 480, 36, 32}),
     PictureButton(main_ids::BtnHide, "HIDE", {110, 480, 76, 32}),
+    // Under SAVE and OPEN, in every mode; the transfer's bar and label make room below it.
+    Button(main_ids::BtnCompareFile, "Compare", {20, 515, 76, 20}),
     // The unit badge beside the logo: which presentation the unit uses, in every mode.
     Picture(main_ids::PicUnitBadge, "Unit type", {138, 30, 78, 20}),
-    ProgressBar(main_ids::Progress, "Progress", {16, 520, 190, 14}),
-    {main_ids::StatusLabel, Kind::Label, "", {16, 538, 190, 18}, "Transfer status"},
+    ProgressBar(main_ids::Progress, "Progress", {16, 538, 190, 10}),
+    {main_ids::StatusLabel, Kind::Label, "", {16, 548, 190, 16}, "Transfer status"},
 });
 
 // Where CN2's button goes on units that offer no position on CN2.

@@ -62,6 +62,9 @@ class TableCommands {
     void SaveTableMemory(std::span<const std::uint8_t, TableMemorySize> block);
     // The end of every transfer that completed: "Download Complete!!", timers and controls back.
     void FinishTransfer();
+    // A block write queued elsewhere (the parameter download) waits for its progress reports
+    // under the same transfer timeout.
+    void AwaitProgressReports() { m_progressWait.AwaitProgress(); }
 
   private:
     void OnOpenTable();

@@ -9,7 +9,8 @@ namespace vorn {
 
 std::optional<ParameterDownload> OpenConfiguration(ChannelModel& model,
                                                    std::span<const std::uint8_t> bytes,
-                                                   IDialogs& dialogs) {
+                                                   IDialogs& dialogs,
+                                                   const ConfigurationReview& review) {
     const OpenedConfiguration file = ReadConfigurationFile(bytes, model.unitTypeCode);
     switch (file.check) {
         case FileCheck::ShortFile:
@@ -20,6 +21,7 @@ std::optional<ParameterDownload> OpenConfiguration(ChannelModel& model,
         case FileCheck::Accepted:
             break;
     }
+    if (review && !review(file.block)) return std::nullopt;
     if (dialogs.messageBox(std::string(config_text::ApplyQuestion), BoxButtons::YesNo) !=
         BoxAnswer::Yes) {
         return std::nullopt;

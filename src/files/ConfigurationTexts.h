@@ -16,6 +16,13 @@ inline constexpr std::string_view ApplyQuestion =
     "불러온 데이터를 Device에 적용합니다.\n진행하시겠습니까?";
 // A file shorter than a whole configuration: refused before anything of it is taken.
 inline constexpr std::string_view ShortFile = "Configuration file error! (1025 bytes)";
+// A file saved from a unit of another type, looked at without a download: opening it refuses
+// it without a word, the compare says why it shows nothing.
+inline constexpr std::string_view OtherUnitType = "Configuration file error! (another unit type)";
+// A file the tool could not write; the reason follows on the next line.
+inline constexpr std::string_view SaveFailed = "Configuration save Fail!!";
+// A download the transmit queue has no room for: refused before anything of it is queued.
+inline constexpr std::string_view NotQueued = "Download Fail!! (transmit queue full)";
 
 // The status label while an opened file is downloaded.
 inline constexpr std::string_view Downloading = "Downloading parameters...";

@@ -25,14 +25,16 @@ class IWindowLogic {
     virtual bool PreTranslateKeyDown(Key key) = 0;
 };
 
-// The window templates the tool builds besides its main window. The table preview is the tool's
-// own window, numbered after the others.
+// The window templates the tool builds besides its main window. The table preview and the
+// compare window are the tool's own windows, numbered after the others.
 enum class WindowTemplate {
     ParameterSetup = 171,
     Monitor = 169,
     About = 100,
     Conversion = 189,
-    TablePreview = 200
+    SpecialSetting = 191,
+    TablePreview = 200,
+    Compare = 201
 };
 
 // Creates the tool's own windows. Modal runs return the value given to endDialog.

@@ -31,18 +31,21 @@ TEST_F(KeysTest, CtrlLatchAsksBeforeClearingCounts) {
     window->PreTranslateKeyDown(Key::C);
     EXPECT_EQ(dialogs.boxes().size(), before);
 
-    // H, O and S neither ask nor disarm yet.
+    // H, O and S ask their own questions; answered No, they leave the latch armed.
     window->PreTranslateKeyDown(Key::Control);
-    for (const Key k : {Key::H, Key::O, Key::S}) EXPECT_FALSE(window->PreTranslateKeyDown(k));
-    EXPECT_EQ(dialogs.boxes().size(), before);
+    for (const Key k : {Key::H, Key::O, Key::S}) {
+        dialogs.answer(BoxAnswer::No);
+        EXPECT_FALSE(window->PreTranslateKeyDown(k));
+    }
+    EXPECT_EQ(dialogs.boxes().size(), before + 3);
     EXPECT_FALSE(window->PreTranslateKeyDown(Key::C));
-    ASSERT_EQ(dialogs.boxes().size(), before + 1);
+    ASSERT_EQ(dialogs.boxes().size(), before + 4);
     EXPECT_EQ(dialogs.boxes().back().text, "Clear counts?");
     tick(0);
     EXPECT_EQ(written(), Concat({WriteFrame(0x80FC, 0), WriteFrame(0x80F8, 0)}));
 
     window->PreTranslateKeyDown(Key::C);  // disarmed
-    EXPECT_EQ(dialogs.boxes().size(), before + 1);
+    EXPECT_EQ(dialogs.boxes().size(), before + 4);
 }
 
 // Key-downs in order and how many times "Clear counts?" is asked: Ctrl arms the latch, H, O and
@@ -61,6 +64,9 @@ TEST_P(CtrlLatch, AsksOnlyForACAfterCtrlWithNothingButShortcutLettersBetween) {
     const std::size_t before = dialogs.boxes().size();
     std::size_t helpKeys = 0;
     for (const Key key : GetParam().keys) {
+        // The other shortcut letters' questions, if they ask, answered No: nothing runs and the
+        // latch stays armed. A No left over goes to a later box, which it changes nothing for.
+        if (key == Key::H || key == Key::O || key == Key::S) dialogs.answer(BoxAnswer::No);
         // F1 does its own work whatever the latch: the help file, and the key swallowed.
         if (key == Key::F1) {
             ++helpKeys;
@@ -70,11 +76,12 @@ TEST_P(CtrlLatch, AsksOnlyForACAfterCtrlWithNothingButShortcutLettersBetween) {
         }
     }
     EXPECT_EQ(dialogs.opened().size(), helpKeys);
-    ASSERT_EQ(dialogs.boxes().size(), before + GetParam().questions);
+    std::size_t questions = 0;
     for (std::size_t i = before; i < dialogs.boxes().size(); ++i) {
-        EXPECT_EQ(dialogs.boxes()[i].text, "Clear counts?");
         EXPECT_EQ(dialogs.boxes()[i].buttons, BoxButtons::YesNo);
+        questions += dialogs.boxes()[i].text == "Clear counts?";
     }
+    EXPECT_EQ(questions, GetParam().questions);
 }
 
 INSTANTIATE_TEST_SUITE_P(

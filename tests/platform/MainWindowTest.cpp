@@ -72,6 +72,8 @@ TEST_F(MainWindowTest, EveryControlOfTheTemplateIsRegisteredWithItsKind) {
     };
     // The tool's own button beside the table download.
     expected.emplace(BtnTablePreview, Kind::PushButton);
+    // The tool's own button under SAVE and OPEN.
+    expected.emplace(BtnCompareFile, Kind::PushButton);
     for (const auto& [id, kind] : expected) {
         ASSERT_TRUE(controls.has(id)) << id;
         EXPECT_EQ(controls.kind(id), kind) << id;
@@ -113,11 +115,10 @@ TEST_F(MainWindowTest, ControlsLieInsideTheWidthOfTheModesThatShowThem) {
         std::vector<int> ids;
     };
     const std::vector<Region> regions{
-        {0,
-         222,
-         {BtnLogo, BtnMonitor, BtnCom, PicLink, PicStateCn1, PicStateCn2, PicStateCn3, PicStateCn4,
-          BtnCn1, BtnCn2, BtnCn3, BtnCn4, PicCn2Blank, BtnSave, BtnOpen, BtnHide, PicUnitBadge,
-          Progress, StatusLabel}},
+        {0, 222, {BtnLogo,     BtnMonitor,   BtnCom,      PicLink,     PicStateCn1,
+                  PicStateCn2, PicStateCn3,  PicStateCn4, BtnCn1,      BtnCn2,
+                  BtnCn3,      BtnCn4,       PicCn2Blank, BtnSave,     BtnOpen,
+                  BtnHide,     PicUnitBadge, Progress,    StatusLabel, BtnCompareFile}},
         {222, 310, {ComboPort, BtnConnect, PicComHeader}},
         {222, 440, {BtnOpenTable,   BtnDownloadTable, BtnWriteToMem,  CheckCompensation,
                     BtnClearTable,  BtnConvertRtl,    BtnCountClear,  PicPanel,

@@ -5,9 +5,11 @@
 #include <QStyleFactory>
 
 #include "app/qt/AboutBuilder.h"
+#include "app/qt/CompareBuilder.h"
 #include "app/qt/ConversionBuilder.h"
 #include "app/qt/MonitorBuilder.h"
 #include "app/qt/ParamDlgBuilder.h"
+#include "app/qt/SpecialSettingBuilder.h"
 #include "platform/qt/QtFonts.h"
 #include "platform/qt/QtWindowSystem.h"
 
@@ -27,6 +29,8 @@ void SkinLook::RegisterWindows(QtWindowSystem& windows) {
     windows.setBuilder(WindowTemplate::ParameterSetup, &ParamDlgBuilder::Build);
     windows.setBuilder(WindowTemplate::Monitor, &MonitorBuilder::Build);
     windows.setBuilder(WindowTemplate::About, &AboutBuilder::Build);
+    windows.setBuilder(WindowTemplate::SpecialSetting, &SpecialSettingBuilder::Build);
+    windows.setBuilder(WindowTemplate::Compare, &CompareBuilder::Build);
     windows.setBuilder(WindowTemplate::Conversion, &ConversionBuilder::Build);
 }
 

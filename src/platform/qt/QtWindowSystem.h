@@ -11,9 +11,10 @@
 
 namespace vorn {
 
-// Builds the tool's own windows (Parameter Setup, monitor, About) from the builders the
-// application registers, as children of the main window. A modal run lives for the run; a
-// modeless window is built hidden and lives as long as the window system.
+// Builds the tool's own windows (Parameter Setup, the monitor, the special setting wizard, the
+// compare window, About, ...) from the builders the application registers, as children of the
+// main window. A modal run lives for the run; a modeless window is built hidden and lives as
+// long as the window system.
 class QtWindowSystem : public IWindowSystem {
   public:
     QtWindowSystem() = default;

@@ -1,0 +1,207 @@
+#include "app/ConfigurationCommands.h"
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "app/CInSpecial.h"
+#include "app/MainWindowIds.h"
+#include "files/ConfigurationCompare.h"
+#include "files/ConfigurationFile.h"
+#include "files/ConfigurationOpen.h"
+#include "files/ConfigurationTexts.h"
+
+namespace vorn {
+namespace {
+
+using namespace main_ids;
+
+std::string Text(std::string_view text) {
+    return std::string(text);
+}
+
+// What a download puts into the transmit queue: each frame's command byte and payload.
+std::size_t QueuedBytes(const ParameterDownload& download) {
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < download.size(); ++i) bytes += 1 + download[i].payload.size();
+    return bytes;
+}
+
+}  // namespace
+
+ConfigurationCommands::ConfigurationCommands(
+    const bool& initialised, CdsSerial& serial, ChannelModel& model, TransferState& transfer,
+    const PollCycle& cycle, IDialogs& dialogs, IFiles& files, IWindowSystem& windows,
+    ChannelPanel& panel, TableCommands& tables,
+    std::function<void(ParameterBlockView block)> loadBlock)
+    : m_initialised(initialised),
+      m_serial(serial),
+      m_model(model),
+      m_transfer(transfer),
+      m_cycle(cycle),
+      m_dialogs(dialogs),
+      m_files(files),
+      m_windows(windows),
+      m_panel(panel),
+      m_tables(tables),
+      m_loadBlock(std::move(loadBlock)) {}
+
+void ConfigurationCommands::Attach(IControls& controls, ITimers& timers) {
+    m_controls = &controls;
+    m_timers = &timers;
+}
+
+void ConfigurationCommands::OnCommand(int id) {
+    switch (id) {
+        case BtnSave:
+            OnSave();
+            break;
+        case BtnOpen:
+            OnOpen();
+            break;
+        case BtnCompareFile:
+            OnCompareWithFile();
+            break;
+        default:
+            break;
+    }
+}
+
+bool ConfigurationCommands::ConnectedAndIdle() const {
+    return m_cycle.Connected() && !m_transfer.busy;
+}
+
+void ConfigurationCommands::OnSave() {
+    // No unit is needed: the file carries the block and the type code as they stand.
+    if (!m_initialised || m_transfer.busy) return;
+    const std::optional<std::string> chosen = m_dialogs.saveFileName(Text(config_text::SaveFilter));
+    if (!chosen) return;
+    const ConfigurationFileBytes file = SaveConfiguration(m_model);
+    // Whole or not at all: a file that was there before stays as it was.
+    const IFiles::WriteResult written = m_files.write(
+        ConfigurationFileName(*chosen), std::vector<std::uint8_t>(file.begin(), file.end()));
+    if (!written.ok) {
+        m_dialogs.messageBox(Text(config_text::SaveFailed) + "\n" + written.error, BoxButtons::Ok);
+    }
+}
+
+std::optional<IFiles::ReadResult> ConfigurationCommands::ReadChosenFile() {
+    const std::optional<std::string> path = m_dialogs.openFileName(Text(config_text::OpenFilter));
+    if (!path) return std::nullopt;
+    // A configuration is the first 1025 bytes; whatever a longer file holds beyond is not read.
+    IFiles::ReadResult read = m_files.read(*path, static_cast<std::size_t>(ConfigurationFileSize));
+    // A file that cannot be read stops without a message, as a cancelled dialog does.
+    if (!read.ok) return std::nullopt;
+    return read;
+}
+
+void ConfigurationCommands::OnOpen() {
+    if (!m_initialised || !ConnectedAndIdle()) return;
+    const std::optional<IFiles::ReadResult> read = ReadChosenFile();
+    if (!read) return;
+
+    const ParameterBlock block = m_model.parameterBlock;
+    const std::uint8_t typeByteCell = m_model.typeByteCell;
+    const std::optional<ParameterDownload> download = OpenConfiguration(
+        m_model, read->bytes, m_dialogs,
+        [this](ParameterBlockView file) { return Review(file, ComparePurpose::BeforeDownload); });
+    if (!download) return;
+    if (!CanStart(*download)) {
+        // Nothing goes to the unit, so the tool's copy stays the unit's.
+        m_model.parameterBlock = block;
+        m_model.typeByteCell = typeByteCell;
+        return;
+    }
+    StartParameterDownload(*download);
+}
+
+void ConfigurationCommands::OnCompareWithFile() {
+    if (!m_initialised || m_transfer.busy) return;
+    const std::optional<IFiles::ReadResult> read = ReadChosenFile();
+    if (!read) return;
+    const OpenedConfiguration file = ReadConfigurationFile(read->bytes, m_model.unitTypeCode);
+    switch (file.check) {
+        case FileCheck::ShortFile:
+            m_dialogs.messageBox(Text(config_text::ShortFile), BoxButtons::Ok);
+            return;
+        case FileCheck::OtherUnitType:
+            m_dialogs.messageBox(Text(config_text::OtherUnitType), BoxButtons::Ok);
+            return;
+        case FileCheck::Accepted:
+            break;
+    }
+    Review(file.block, ComparePurpose::FileOnly);
+}
+
+void ConfigurationCommands::OnSpecialSetting() {
+    CInSpecial wizard(m_dialogs, m_controls->windowRect());
+    const int result = m_windows.runModal(wizard, WindowTemplate::SpecialSetting);
+    // Cancel, Esc, or a Next Step while no download can start: the model and the block stay as
+    // they were when the wizard opened.
+    if (result != CInSpecial::ResultNextStep || !ConnectedAndIdle()) return;
+    ChannelModel preview = m_model;
+    ApplySpecialSetting(preview, wizard.Result());
+    if (!Review(preview.parameterBlock, ComparePurpose::BeforeDownload)) return;
+    const bool starts = CanStart(ParameterDownload::OfSpecialSetting(preview.parameterBlock));
+    const std::optional<ParameterDownload> download =
+        TakeSpecialSetting(m_model, result, wizard.Result(), starts);
+    if (download) StartParameterDownload(*download);
+}
+
+bool ConfigurationCommands::Review(ParameterBlockView block, ComparePurpose purpose) {
+    CCompareDlg compare(CompareConfiguration(m_model, block), purpose, m_controls->windowRect());
+    return m_windows.runModal(compare, WindowTemplate::Compare) == CCompareDlg::ResultGoOn;
+}
+
+bool ConfigurationCommands::CanStart(const ParameterDownload& download) {
+    if (!ConnectedAndIdle()) return false;
+    if (static_cast<std::size_t>(m_serial.TransmitRing().Room()) < QueuedBytes(download)) {
+        m_dialogs.messageBox(Text(config_text::NotQueued), BoxButtons::Ok);
+        return false;
+    }
+    return true;
+}
+
+void ConfigurationCommands::StartParameterDownload(const ParameterDownload& download) {
+    // An opened file's write of register 0x8000 goes ahead of the download proper.
+    const std::size_t last = download.size() - 1;
+    for (std::size_t i = 0; i < last; ++i)
+        m_serial.QueueCommand(download[i].code, download[i].payload);
+
+    m_controls->setEnabled(CheckWindowRange, false);
+    m_controls->setEnabled(CheckCompensation, false);
+    m_controls->setShown(Progress, true);
+    m_transfer.busy = true;
+    // The monitor timer keeps running.
+    m_timers->stop(PollCycle::PollTimer);
+    m_transfer.transferKind = TransferKind::LastBlock;
+    m_transfer.transferRunning = true;
+    m_serial.QueueCommand(download[last].code, download[last].payload);
+    // The bar's position stays where it is until the first slice goes out.
+    m_controls->setRange(Progress, 0, ParameterBlockSize);
+    m_transfer.bytesSent = 0;
+    m_transfer.reloadAfterDownload = true;
+    m_timers->start(PollCycle::TransferTimer, PollCycle::TransferPeriodMs);
+    // The wizard's download leaves the label's text as the last transfer left it.
+    if (const std::optional<std::string_view> label = download.StatusLabelText()) {
+        m_transfer.labelVisible = 1;
+        m_controls->setText(StatusLabel, Text(*label));
+        m_controls->setShown(StatusLabel, true);
+    }
+    m_tables.AwaitProgressReports();
+}
+
+void ConfigurationCommands::ReloadAfterDownload() {
+    m_transfer.reloadAfterDownload = false;
+    m_timers->stop(PollCycle::PollTimer);
+    m_timers->stop(PollCycle::MonitorTimer);
+    m_controls->setRange(Progress, 0, ParameterBlockSize);
+    m_controls->setProgress(Progress, 0);
+    m_timers->start(PollCycle::TransferTimer, PollCycle::TransferPeriodMs);
+    m_controls->setShown(Progress, true);
+    // Nothing is read back from the unit: the block in memory is what it now holds.
+    m_loadBlock(m_model.parameterBlock);
+    m_panel.Refresh();
+}
+
+}  // namespace vorn

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/CCompareDlg.h"
+#include "app/ChannelPanel.h"
+#include "app/TableCommands.h"
+#include "app/TransferState.h"
+#include "config/ChannelModel.h"
+#include "files/ParameterBlock.h"
+#include "files/ParameterDownload.h"
+#include "link/DsSerial.h"
+#include "platform/IControls.h"
+#include "platform/IDialogs.h"
+#include "platform/IFiles.h"
+#include "platform/ITimers.h"
+#include "platform/IWindowLogic.h"
+#include "protocol/PollCycle.h"
+
+namespace vorn {
+
+// The configuration commands of the main window: SAVE and OPEN (also reached by Ctrl+S and
+// Ctrl+O), "Compare" (a file compared with the unit's configuration, nothing downloaded), the
+// special setting wizard (Ctrl+H), the parameter download that OPEN and the wizard's Next Step
+// start, and its reload once the unit has stored the block. Before either download the compare
+// window lists what it changes; stopping there, like No to the question, a refused file or a
+// download the window ignores, queues nothing and leaves the parameter block the unit's.
+class ConfigurationCommands {
+  public:
+    // `loadBlock` decodes a parameter block into the model as a parameter memory image is
+    // decoded, ending with "Load Complete!!" and the poll and monitor timers running again.
+    ConfigurationCommands(const bool& initialised, CdsSerial& serial, ChannelModel& model,
+                          TransferState& transfer, const PollCycle& cycle, IDialogs& dialogs,
+                          IFiles& files, IWindowSystem& windows, ChannelPanel& panel,
+                          TableCommands& tables,
+                          std::function<void(ParameterBlockView block)> loadBlock);
+
+    void Attach(IControls& controls, ITimers& timers);
+
+    // SAVE (1008), OPEN (1007) and "Compare" (1086); other ids are ignored.
+    void OnCommand(int id);
+    void OnSave();
+    void OnOpen();
+    void OnCompareWithFile();
+    // The wizard, once the operator has said Yes to "Start special setting?".
+    void OnSpecialSetting();
+    // The end of a parameter download, after "Download Complete!!": the block decoded into the
+    // model, "Load Complete!!", and the selected connector's panel shown with its texts.
+    void ReloadAfterDownload();
+
+  private:
+    bool ConnectedAndIdle() const;
+    std::optional<IFiles::ReadResult> ReadChosenFile();
+    // The compare window for this block; true when the operator goes on.
+    bool Review(ParameterBlockView block, ComparePurpose purpose);
+    // The window's conditions once more (the boxes before it keep the timers ticking) and room in
+    // the transmit queue for every frame; a download without room is refused with a box.
+    bool CanStart(const ParameterDownload& download);
+    void StartParameterDownload(const ParameterDownload& download);
+
+    const bool& m_initialised;
+    CdsSerial& m_serial;
+    ChannelModel& m_model;
+    TransferState& m_transfer;
+    const PollCycle& m_cycle;
+    IDialogs& m_dialogs;
+    IFiles& m_files;
+    IWindowSystem& m_windows;
+    ChannelPanel& m_panel;
+    TableCommands& m_tables;
+    std::function<void(ParameterBlockView block)> m_loadBlock;
+    IControls* m_controls = nullptr;
+    ITimers* m_timers = nullptr;
+};
+
+}  // namespace vorn

@@ -422,6 +422,33 @@ TEST_F(ConfigurationTest, ADownloadTheUnitNeverAnswersEndsByTheTimeoutWithoutARe
     ExpectIdle();
 }
 
+TEST_F(ConfigurationTest, ADownloadTheQueueHasNoRoomForIsRefusedBeforeAnythingIsQueued) {
+    StartUnit();
+    // Raw register writes outside the block leave 1025 bytes of room, fewer than the 1034 an
+    // opened file's two frames take.
+    main.setText(EditAddress, "9000");
+    constexpr int kWrites = 146;
+    for (int i = 0; i < kWrites; ++i) press(BtnWrite);
+    const ChannelModel before = window->Model();
+    atCompare(true);
+    open(FileOf(FileBlock(), kUnitType));
+
+    EXPECT_EQ(boxTexts(),
+              (std::vector<std::string>{kQuestion, "Download Fail!! (transmit queue full)"}));
+    EXPECT_EQ(window->Model(), before);
+    EXPECT_FALSE(window->Transfer().busy);
+    EXPECT_TRUE(timers.isRunning(0));
+    // Only the writes go out, then the idle polls.
+    ticks(0, (kWrites * 7 + 63) / 64);
+    const Bytes writes = Concat(std::vector<Bytes>(kWrites, WriteFrame(0x9000, 0)));
+    const Bytes sent = written();
+    ASSERT_GE(sent.size(), writes.size());
+    EXPECT_EQ(Bytes(sent.begin(), sent.begin() + static_cast<std::ptrdiff_t>(writes.size())),
+              writes);
+    EXPECT_TRUE(std::all_of(sent.begin() + static_cast<std::ptrdiff_t>(writes.size()), sent.end(),
+                            [](std::uint8_t b) { return b == cmd::IdlePoll; }));
+}
+
 // The shortcuts: Ctrl arms the latch; S and O ask and keep it armed whatever the answer, H asks
 // and on Yes runs the wizard, swallows the key and disarms; on No the key goes on, armed.
 TEST_F(ConfigurationTest, CtrlSAndCtrlOAskFirstAndKeepTheLatch) {

@@ -11,12 +11,11 @@
 #include <string_view>
 
 #include "ProfilingApplication.h"
+#include "SimForTool.h"
 #include "SimProcess.h"
 #include "StallScenario.h"
-#include "app/AppOptions.h"
 #include "app/qt/AppAssembly.h"
 #include "app/qt/SkinLook.h"
-#include "link/PortMemory.h"
 
 namespace {
 
@@ -99,20 +98,10 @@ int main(int argc, char** argv) {
     vorn::SkinLook::Install();
 
     vorn::test::SimProcess sim;
-    if (!sim.Start()) {
-        std::fprintf(stderr, "vorn-bench-stall: cannot start vorn-sim: %s\n", sim.Error().c_str());
-        return 1;
-    }
-    vorn::AppOptions toolOptions;
-    toolOptions.deviceFormat = sim.DeviceFormat();
-    toolOptions.rememberedPortFile = sim.Folder() + "/init.cfg";
-    if (!vorn::PortMemory::WriteRememberedPort(toolOptions.rememberedPortFile, sim.PortNumber())) {
-        std::fprintf(stderr, "vorn-bench-stall: cannot write %s\n",
-                     toolOptions.rememberedPortFile.c_str());
-        return 1;
-    }
+    const auto toolOptions = vorn::bench::StartSimForTool(sim, "vorn-bench-stall");
+    if (!toolOptions) return 1;
 
-    auto tool = std::make_unique<vorn::AppAssembly>(toolOptions);
+    auto tool = std::make_unique<vorn::AppAssembly>(*toolOptions);
     StallScenario scenario(app, *tool, sim, options);
     scenario.Begin();
     app.exec();

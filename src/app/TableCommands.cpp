@@ -31,9 +31,8 @@ constexpr std::string_view kDownloadingTable = "Downloading table...";
 constexpr std::string_view kClearingTable = "Clear table...";
 constexpr std::string_view kSavingConfig = "Saving device config...";
 
-// What the tool adds to its own messages: a file it will not read, a file it could not write,
-// and a frame the transmit queue had no room for.
-constexpr std::string_view kFileTooLarge = "File size error! (16 MB max)";
+// What the tool adds to its own messages: a file it could not write, and a frame the transmit
+// queue had no room for.
 constexpr std::string_view kReportNotSaved = "Table report save Fail!!";
 constexpr std::string_view kTableMemoryNotSaved = "Compensation Mem. Save Fail!!";
 constexpr std::string_view kDownloadNotQueued = "Download Fail!! (transmit queue full)";
@@ -112,7 +111,7 @@ std::optional<TableCommands::ChosenFile> TableCommands::ReadChosenFile(const std
     // A file that cannot be read stops without a message, as a cancelled dialog does.
     if (!read.ok) return std::nullopt;
     if (whole && read.truncated) {
-        m_dialogs.messageBox(Text(kFileTooLarge), BoxButtons::Ok);
+        m_dialogs.messageBox(Text(comp_text::FileTooLarge), BoxButtons::Ok);
         return std::nullopt;
     }
     return ChosenFile{std::move(*path), std::move(read.bytes)};

@@ -12,7 +12,7 @@ namespace vorn {
 
 // The monitor window (template 169, "Monitor dialog"): the four live position counts beside the
 // main window and a way to clear them. It only formats what the position reports left in the
-// model; the clear itself is the main window's (its WM_USER+2, called directly here).
+// model; the clear itself is the main window's count clear request, called directly.
 class CMtrDlg : public IWindowLogic {
   public:
     static constexpr int KeepAliveTimer = 0;

@@ -49,9 +49,9 @@ class CVORNDlg : public IWindowLogic {
     void OnCommand(int id) override;
     bool PreTranslateKeyDown(Key key) override;
 
-    // WM_USER+2, from the monitor window: the count clear, under its own conditions.
+    // The monitor window's count clear request, under the main window's own conditions.
     void OnClearRequest();
-    // WM_USER+3, from the conversion window: the table download without the question. False when
+    // The conversion window's download request: the table download without the question. False when
     // the window did not start one, so the conversion window releases its latch at once.
     bool OnDownloadRequest();
 

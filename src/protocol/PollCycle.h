@@ -43,12 +43,12 @@ class PollCycle {
     std::string NextIndicatorPicture();
     void ResetIndicatorPhase() { m_indicatorPhase = false; }
 
-    // Steps 5 and 6 of a tick. While busy or a table-memory read is out the watchdog pauses;
-    // while a transfer runs it may run out but does not fire. A tick that began while an earlier
-    // slice was still going out does not count either: a writer that waited out every byte on the
-    // window thread would not have had that tick, and the unit cannot answer a poll still queued
-    // behind the slice. True when the link was lost on this tick (connected is then clear; the
-    // window closes the port and shrinks).
+    // The watchdog at the end of a tick. While busy or a table-memory read is out the watchdog
+    // pauses; while a transfer runs it may run out but does not fire. A tick that began while an
+    // earlier slice was still going out does not count either: a writer that waited out every byte
+    // on the window thread would not have had that tick, and the unit cannot answer a poll still
+    // queued behind the slice. True when the link was lost on this tick (connected is then clear;
+    // the window closes the port and shrinks).
     bool CountDown(bool busy, bool tableMemorySaveMode, bool transferRunning,
                    bool sliceWasGoingOut);
 

@@ -51,24 +51,4 @@ for platform in $platforms; do
 done
 
 echo "== all runs (CPU time, user + system, as % of one core; goal: under 0.5 %)"
-# The RESULT fields as columns, in the order the bench prints them, each as wide as it needs.
-awk '
-    function widen(i, text) { if (length(text) > width[i]) width[i] = length(text) }
-    {
-        for (i = 1; i <= NF; ++i) {
-            split($i, kv, "=")
-            name[i] = kv[1]
-            value[NR, i] = kv[2]
-            widen(i, kv[1])
-            widen(i, kv[2])
-        }
-        fields = NF
-    }
-    END {
-        for (i = 1; i <= fields; ++i) printf "%-*s ", width[i], name[i]
-        print ""
-        for (r = 1; r <= NR; ++r) {
-            for (i = 1; i <= fields; ++i) printf "%-*s ", width[i], value[r, i]
-            print ""
-        }
-    }' "$results"
+awk -f bench/results-table.awk "$results"

@@ -27,16 +27,8 @@ bench="$build/bin/vorn-bench-stall"
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-for ((run = 1; run <= runs; ++run)); do
-    echo "== run $run of $runs"
-    output=$("$bench" "$@" 2>/dev/null) || {
-        echo "vorn-bench-stall could not run" >&2
-        "$bench" "$@" >&2 || true
-        exit 1
-    }
-    grep -v '^RESULT' <<<"$output"
-    grep '^RESULT phase=' <<<"$output" | sed "s/^RESULT /run=$run /" >>"$results"
-done
+source bench/runs.sh
+bench_runs "$runs" "$results" '^RESULT phase=' "$bench" "$@"
 
 echo "== all runs (stalls of the window thread in ms; wire gaps as vorn-sim measured them)"
 awk '

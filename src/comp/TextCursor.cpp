@@ -15,11 +15,6 @@ bool IsSpace(char c) {
     return leading_number::IsBlank(c, NumberRules::Blanks::CSpace);
 }
 
-std::size_t SkipSpace(std::string_view text, std::size_t at) {
-    while (at < text.size() && IsSpace(text[at])) ++at;
-    return at;
-}
-
 // The number at `at` read by `rules`; the end of its text, or 0 when there is none.
 template <typename Number>
 std::size_t Parse(std::string_view text, std::size_t at, const NumberRules& rules, Number& value) {
@@ -41,9 +36,31 @@ std::size_t ParseFloat(std::string_view text, std::size_t at, float& value) {
 
 }  // namespace
 
+std::size_t TextCursor::BlanksEnd(std::size_t at) const {
+    if (m_blanksFrom <= at && at <= m_blanksTo) return m_blanksTo;
+    std::size_t end = at;
+    while (end < m_text.size() && IsSpace(m_text[end])) ++end;
+    m_blanksFrom = at;
+    m_blanksTo = end;
+    return end;
+}
+
+std::size_t TextCursor::Find(char separator) {
+    const std::size_t start = Offset();
+    for (const Search& search : m_searches) {
+        if (search.separator == separator && search.from <= start && start <= search.at) {
+            return search.at;
+        }
+    }
+    const std::size_t at = m_text.find(separator, start);
+    m_searches[m_nextSearch] = {separator, start, at};
+    m_nextSearch = (m_nextSearch + 1) % m_searches.size();
+    return at;
+}
+
 void TextCursor::DropThrough(char separator) {
-    const std::size_t at = m_rest.find(separator);
-    if (at != std::string_view::npos) m_rest.remove_prefix(at + 1);
+    const std::size_t at = Find(separator);
+    if (at != std::string_view::npos) m_rest.remove_prefix(at + 1 - Offset());
 }
 
 void TextCursor::DropThroughLineFeeds(int count) {
@@ -55,8 +72,8 @@ void TextCursor::Drop(std::size_t count) {
 }
 
 void TextCursor::DropLine() {
-    const std::size_t at = m_rest.find('\n');
-    Drop(at == std::string_view::npos ? m_rest.size() : at + 1);
+    const std::size_t at = Find('\n');
+    m_rest.remove_prefix(at == std::string_view::npos ? m_rest.size() : at + 1 - Offset());
 }
 
 std::string_view TextCursor::TakeLine() {
@@ -67,25 +84,25 @@ std::string_view TextCursor::TakeLine() {
 
 bool TextCursor::ReadInt(std::int32_t& target) const {
     std::int32_t value = 0;
-    if (ParseInt(m_rest, 0, value) == 0) return false;
+    if (ParseInt(m_text, BlanksEnd(Offset()), value) == 0) return false;
     target = value;
     return true;
 }
 
 bool TextCursor::ReadFloat(float& target) const {
     float value = 0.0f;
-    if (ParseFloat(m_rest, 0, value) == 0) return false;
+    if (ParseFloat(m_text, BlanksEnd(Offset()), value) == 0) return false;
     target = value;
     return true;
 }
 
 bool TextCursor::ReadWordThenInt(std::int32_t& target) const {
-    std::size_t at = SkipSpace(m_rest, 0);
+    std::size_t at = BlanksEnd(Offset());
     const std::size_t wordStart = at;
-    while (at < m_rest.size() && !IsSpace(m_rest[at])) ++at;
+    while (at < m_text.size() && !IsSpace(m_text[at])) ++at;
     if (at == wordStart) return false;
     std::int32_t value = 0;
-    if (ParseInt(m_rest, at, value) == 0) return false;
+    if (ParseInt(m_text, BlanksEnd(at), value) == 0) return false;
     target = value;
     return true;
 }
@@ -93,8 +110,8 @@ bool TextCursor::ReadWordThenInt(std::int32_t& target) const {
 bool TextCursor::ReadTwoFloats(float& first, float& second) const {
     float a = 0.0f;
     float b = 0.0f;
-    const std::size_t end = ParseFloat(m_rest, 0, a);
-    if (end == 0 || ParseFloat(m_rest, end, b) == 0) return false;
+    const std::size_t end = ParseFloat(m_text, BlanksEnd(Offset()), a);
+    if (end == 0 || ParseFloat(m_text, BlanksEnd(end), b) == 0) return false;
     first = a;
     second = b;
     return true;

@@ -123,5 +123,43 @@ TEST(TextCursor, TwoFloatsAreReadTogetherOrNotAtAll) {
     EXPECT_EQ(b, -1.0f);
 }
 
+// The cursor remembers its last scans; what it remembers must never answer for a place the scan
+// did not cover.
+TEST(TextCursor, ScansRememberedStillFindTheNextSeparatorAndNumber) {
+    TextCursor cursor("a,b,c\n,d");
+    cursor.DropThrough(',');
+    cursor.DropThrough(',');  // past the first comma found: the next one, not that one again
+    EXPECT_EQ(cursor.Rest(), "c\n,d");
+    cursor.DropThrough(';');
+    cursor.DropThroughLineFeeds(1);
+    cursor.DropThrough(';');  // none after a drop either
+    EXPECT_EQ(cursor.Rest(), ",d");
+    cursor.DropThrough(',');
+    EXPECT_EQ(cursor.Rest(), "d");
+
+    // More separators in turn than the cursor keeps searches for.
+    TextCursor many("1a2b3c4d5e6a7b");
+    for (const char separator : std::string("abcdeab")) many.DropThrough(separator);
+    EXPECT_EQ(many.Rest(), "");
+
+    // White space remembered from one read does not carry a later read past a number.
+    TextCursor numbers("  1  2\n\n\n   3");
+    std::int32_t n = 0;
+    ASSERT_TRUE(numbers.ReadInt(n));
+    EXPECT_EQ(n, 1);
+    numbers.Drop(3);
+    ASSERT_TRUE(numbers.ReadInt(n));
+    EXPECT_EQ(n, 2);
+    numbers.DropLine();
+    ASSERT_TRUE(numbers.ReadInt(n));  // from the first of the blank lines
+    EXPECT_EQ(n, 3);
+    numbers.DropLine();
+    ASSERT_TRUE(numbers.ReadInt(n));  // from within the same blanks
+    EXPECT_EQ(n, 3);
+    float a = 0.0f;
+    float b = 0.0f;
+    EXPECT_FALSE(numbers.ReadTwoFloats(a, b));
+}
+
 }  // namespace
 }  // namespace vorn

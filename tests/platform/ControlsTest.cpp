@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -185,6 +186,103 @@ TEST_F(ControlsTest, WindowRectIsThePositionAndTheClientSize) {
     EXPECT_EQ(host.window().width(), 580);
     c.showWindow(false);
     EXPECT_FALSE(c.windowShown());
+}
+
+// Counts the paint events one widget receives.
+class PaintCount : public QObject {
+  public:
+    explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count;
+        return false;
+    }
+};
+
+// The sample window shown and painted, with nothing left to paint.
+class RepaintTest : public ControlsTest {
+  protected:
+    void SetUp() override {
+        host.window().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.window()));
+        Settle();
+    }
+    // Delivers the update requests that are due, and with them the paint events.
+    static void Settle() {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    }
+};
+
+struct RepaintCase {
+    const char* name;
+    int id;
+    void (*set)(QtControls& c, int id, const std::string& value);
+    const char* value;
+    const char* other;
+};
+
+void SetText(QtControls& c, int id, const std::string& value) {
+    c.setText(id, value);
+}
+void SetPicture(QtControls& c, int id, const std::string& value) {
+    c.setPicture(id, value);
+}
+
+class UnchangedValue : public RepaintTest, public testing::WithParamInterface<RepaintCase> {};
+
+// The monitor writes its counts and the timer cycle the link indicator on every tick: what
+// changes nothing must not cost a repaint, and what changes must still show.
+TEST_P(UnchangedValue, PaintsNothingAndAnotherValuePaintsTheControl) {
+    const RepaintCase& p = GetParam();
+    p.set(c, p.id, p.value);
+    Settle();
+    PaintCount paints(c.widget(p.id));
+    p.set(c, p.id, p.value);
+    Settle();
+    EXPECT_EQ(paints.count, 0);
+    p.set(c, p.id, p.other);
+    Settle();
+    EXPECT_GT(paints.count, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, UnchangedValue,
+    testing::Values(RepaintCase{"Label", Label, &SetText, "-12345", "-12346"},
+                    RepaintCase{"Picture", Pic, &SetPicture, "set0/link_on_0", "set0/link_on_1"},
+                    RepaintCase{"PictureButton", PicButton, &SetPicture, "set0/btn_cn1_normal",
+                                "set0/btn_cn2_normal"}),
+    [](const testing::TestParamInfo<RepaintCase>& r) { return std::string(r.param.name); });
+
+// The panel writes an edit field again when the unit echoes a register: the operator's cursor
+// stays where it is.
+TEST_F(RepaintTest, TheSameTextAgainLeavesAnEditAndItsCursorAlone) {
+    auto* edit = static_cast<QLineEdit*>(c.widget(Edit));
+    c.setText(Edit, "8000");
+    edit->setCursorPosition(1);
+    Settle();
+    PaintCount paints(edit);
+    c.setText(Edit, "8000");
+    Settle();
+    EXPECT_EQ(edit->cursorPosition(), 1);
+    EXPECT_EQ(paints.count, 0);
+}
+
+TEST_F(RepaintTest, APictureWithNothingUnderItRepaintsAloneOtherwiseWithWhatLiesBeneath) {
+    PaintCount window(&host.window());
+    PaintCount list(c.widget(List));
+    c.setPicture(Pic, "set0/link_on_0");
+    Settle();
+    EXPECT_EQ(window.count, 0);
+
+    // Over the list, built before it: the list shows through the picture's transparent corners.
+    c.place(Pic, {0, 150, 55, 26});
+    Settle();
+    list.count = 0;
+    c.setPicture(Pic, "set0/link_on_1");
+    Settle();
+    EXPECT_GT(list.count, 0);
 }
 
 // Keys reach the logic first, whichever widget has them.

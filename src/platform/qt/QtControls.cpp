@@ -159,7 +159,9 @@ QString QtControls::WrapTip(const QString& tip, const QFont& font, int maxWidth)
 
 void QtControls::setText(int id, const std::string& text) {
     const Entry* e = find(id);
-    if (!e) return;
+    // The monitor writes its counts on every tick: an unchanged text must not cost a relayout
+    // or a repaint (an edit field would repaint and lose its cursor).
+    if (!e || text == this->text(id)) return;
     QWidget* w = e->widget;
     const QString raw = FromUtf8(text);
     switch (e->kind) {
@@ -294,7 +296,10 @@ void QtControls::setButtonPictures(int id, const std::string& normal, const std:
 }
 
 void QtControls::setTooltip(int id, const std::string& tip) {
-    if (QWidget* w = widget(id)) w->setToolTip(WrapTip(FromUtf8(tip), w->font(), TooltipWidth));
+    QWidget* w = widget(id);
+    if (!w) return;
+    const QString wrapped = WrapTip(FromUtf8(tip), w->font(), TooltipWidth);
+    if (wrapped != w->toolTip()) w->setToolTip(wrapped);
 }
 
 void QtControls::setHandCursor(int id) {

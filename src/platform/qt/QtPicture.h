@@ -1,12 +1,21 @@
 #pragma once
 
+#include <QPixmap>
+#include <QSize>
 #include <QWidget>
+#include <map>
 #include <string>
 
 namespace vorn {
 
 // A static picture of the template (state pictures, link indicator, panel headers, badges):
 // paints the named SVG over its whole area, nothing when no picture is set.
+//
+// The link indicator changes its picture on every tick of the timer cycle, so a repaint must be
+// cheap: each picture the widget has shown is kept drawn at the widget's size and pixel ratio,
+// and a repaint copies it. Where no other control of the window lies under or over the picture,
+// the window's background is drawn into the copy as well and the widget paints every pixel
+// itself, so the window is not repainted beneath it.
 class QtPicture : public QWidget {
     Q_OBJECT
   public:
@@ -17,9 +26,21 @@ class QtPicture : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // The picture drawn for the current size, ratio and background, the first time it is asked for.
+    const QPixmap& Drawn(const std::string& name);
+    // Paints its own background only while no sibling overlaps it.
+    void DecideBackground();
+    bool paintsBackground() const { return testAttribute(Qt::WA_OpaquePaintEvent); }
+
     std::string m_picture;
+    std::map<std::string, QPixmap> m_drawn;
+    QSize m_drawnSize;
+    qreal m_drawnRatio = 0;
 };
 
 }  // namespace vorn

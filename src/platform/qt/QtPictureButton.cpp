@@ -16,6 +16,8 @@ QtPictureButton::QtPictureButton(const QString& caption, QWidget* parent)
 }
 
 void QtPictureButton::setPictures(const std::string& normal, const std::string& pressed) {
+    // The picture set is loaded again on every identity decode; the same pictures need no repaint.
+    if (normal == m_normal && pressed == m_pressed) return;
     m_normal = normal;
     m_pressed = pressed;
     update();

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/MainWindowIds.h"
+#include "protocol/HexEntry.h"
 #include "wire/Codes.h"
-#include "wire/LeadingNumber.h"
 #include "wire/LittleEndian.h"
 
 namespace vorn {
@@ -26,13 +26,9 @@ RawRegisterTool::RawRegisterTool(CdsSerial& serial, ChannelModel& model, IDialog
     : m_serial(serial), m_model(model), m_dialogs(dialogs) {}
 
 std::optional<std::uint32_t> RawRegisterTool::ParseHex(std::string_view text) {
-    NumberRules rules;
-    rules.base = 16;
-    rules.sign = false;
-    // The prefix counts only when a digit follows it; "0x" alone reads as the 0 before the x.
-    rules.hexPrefix = true;
-    rules.blanks = NumberRules::Blanks::SpaceAndTab;
-    return ReadLeadingNumber<std::uint32_t>(text, rules);
+    const auto read = ReadHexEntry(text);
+    if (!read) return std::nullopt;
+    return read->value;
 }
 
 void RawRegisterTool::SetPending(std::uint16_t address) {

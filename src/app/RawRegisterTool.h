@@ -21,9 +21,7 @@ class RawRegisterTool {
 
     void Attach(IControls& controls) { m_controls = &controls; }
 
-    // Blanks, an optional 0x or 0X, then hexadecimal digits in any case up to the first other
-    // character. nullopt when no digit starts the text or the number needs more than 32 bits,
-    // so a mistyped field sends nothing rather than address 0.
+    // The number a field starts with, read as ReadHexEntry (protocol/HexEntry.h) reads it.
     static std::optional<std::uint32_t> ParseHex(std::string_view text);
     // ParseHex for the address field: nullopt also for a number above 0xFFFF, so READ and WRITE
     // send nothing rather than the address's low half.

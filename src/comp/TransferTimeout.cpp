@@ -12,7 +12,7 @@ TransferTimeout::Awaited TransferTimeout::Overdue(Clock::time_point now, bool li
         if (lineIdle) m_since = now;
         return Awaited::Nothing;
     }
-    if (now - *m_since < Limit) return Awaited::Nothing;
+    if (now - *m_since < m_limit) return Awaited::Nothing;
     const Awaited overdue = m_awaited;
     Stop();
     return overdue;

@@ -14,19 +14,26 @@ class TransferTimeout {
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds Limit{10000};
 
-    enum class Awaited { Nothing, ProgressReports, TableMemoryBlock };
+    enum class Awaited { Nothing, ProgressReports, TableMemoryBlock, Answer };
+
+    TransferTimeout() = default;
+    // A wait of another length, for a caller with a patience of its own (the command line's).
+    explicit TransferTimeout(std::chrono::milliseconds limit) : m_limit(limit) {}
 
     // A block write or store configuration was queued: its progress reports are awaited.
     void AwaitProgress() { Await(Awaited::ProgressReports); }
     // A read table memory was queued: its memory block is awaited.
     void AwaitTableMemory() { Await(Awaited::TableMemoryBlock); }
+    // A frame that asks for any other answer (a register value, the parameter memory, a position
+    // report) was queued: that answer is awaited.
+    void AwaitAnswer() { Await(Awaited::Answer); }
     // A progress report that is not the final one: the unit is at work.
     void ProgressReported(Clock::time_point now);
     // The awaited answer came, or the transfer ended otherwise.
     void Stop() { Await(Awaited::Nothing); }
 
     // Called on every tick, lineIdle telling that nothing queued is still going out. Returns
-    // what has waited Limit since the line fell idle or the last report, once (the wait then
+    // what has waited the limit since the line fell idle or the last report, once (the wait then
     // stops); Nothing otherwise.
     Awaited Overdue(Clock::time_point now, bool lineIdle);
 
@@ -38,6 +45,7 @@ class TransferTimeout {
         m_since.reset();
     }
 
+    std::chrono::milliseconds m_limit = Limit;
     Awaited m_awaited = Awaited::Nothing;
     std::optional<Clock::time_point> m_since;  // when the wait started; not while bytes go out
 };

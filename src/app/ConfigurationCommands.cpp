@@ -20,13 +20,6 @@ std::string Text(std::string_view text) {
     return std::string(text);
 }
 
-// What a download puts into the transmit queue: each frame's command byte and payload.
-std::size_t QueuedBytes(const ParameterDownload& download) {
-    std::size_t bytes = 0;
-    for (std::size_t i = 0; i < download.size(); ++i) bytes += 1 + download[i].payload.size();
-    return bytes;
-}
-
 }  // namespace
 
 ConfigurationCommands::ConfigurationCommands(
@@ -155,7 +148,7 @@ bool ConfigurationCommands::Review(ParameterBlockView block, ComparePurpose purp
 
 bool ConfigurationCommands::CanStart(const ParameterDownload& download) {
     if (!ConnectedAndIdle()) return false;
-    if (static_cast<std::size_t>(m_serial.TransmitRing().Room()) < QueuedBytes(download)) {
+    if (static_cast<std::size_t>(m_serial.TransmitRing().Room()) < download.QueuedBytes()) {
         m_dialogs.messageBox(Text(config_text::NotQueued), BoxButtons::Ok);
         return false;
     }

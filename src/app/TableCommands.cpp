@@ -17,7 +17,7 @@ namespace {
 
 using namespace main_ids;
 
-constexpr std::string_view kProceed = "진행하시겠습니까?";
+constexpr std::string_view kProceed = comp_text::Proceed;
 constexpr std::string_view kOpenMemoryFile = "Memory file을 열겠습니까?";
 constexpr std::string_view kOpenByteList = "*.mtb 파일을 열겠습니까?";
 constexpr std::string_view kMemoryFileFilter = "Configration (*.mem) | *.mem|";
@@ -25,8 +25,8 @@ constexpr std::string_view kByteListFilter = "Configration (*.mtb) | *.mtb|";
 constexpr std::string_view kPointFileFilter =
     "Configration (*.comp) | *.comp| CSV (쉼표로 분리) | *.csv|";
 
-constexpr std::string_view kDownloadComplete = "Download Complete!!";
-constexpr std::string_view kTableMemorySaved = "Compensation Mem. Save Complete!!";
+constexpr std::string_view kDownloadComplete = comp_text::DownloadComplete;
+constexpr std::string_view kTableMemorySaved = comp_text::TableMemorySaved;
 constexpr std::string_view kDownloadingTable = "Downloading table...";
 constexpr std::string_view kClearingTable = "Clear table...";
 constexpr std::string_view kSavingConfig = "Saving device config...";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/TransferState.h"
+#include "comp/OpenTable.h"
 #include "comp/TableDownload.h"
 #include "comp/TransferDecisions.h"
 #include "comp/TransferTimeout.h"
@@ -33,7 +34,7 @@ namespace vorn {
 class TableCommands {
   public:
     // Files are read whole up to this size; a bigger one is refused before it is looked at.
-    static constexpr std::size_t MaxFileBytes = 16u << 20;
+    static constexpr std::size_t MaxFileBytes = MaxTableFileBytes;
 
     TableCommands(CdsSerial& serial, ChannelModel& model, WorkingTable& table,
                   TransferState& transfer, const PollCycle& cycle, IDialogs& dialogs,

@@ -5,8 +5,14 @@
 // The texts the compensation tables show, in one place for the core and the windows.
 namespace vorn::comp_text {
 
+// Asked (OK/Cancel) before a table download, a clear and the store configuration.
+inline constexpr std::string_view Proceed = "진행하시겠습니까?";
+
 // Results.
 inline constexpr std::string_view Complete = "Complete";
+// Every transfer that completed: a table download or clear, a parameter download, a store.
+inline constexpr std::string_view DownloadComplete = "Download Complete!!";
+inline constexpr std::string_view TableMemorySaved = "Compensation Mem. Save Complete!!";
 inline constexpr std::string_view BuildFailed = "Fail!";
 inline constexpr std::string_view ConversionFailed = "Open data error!";
 

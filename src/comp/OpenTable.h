@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -9,6 +10,10 @@
 #include "config/ChannelModel.h"
 
 namespace vorn {
+
+// The text files of the tables (point files, byte lists, calibration files) are read whole up to
+// this size; a bigger one is refused with comp_text::FileTooLarge before it is looked at.
+inline constexpr std::size_t MaxTableFileBytes = 16u << 20;
 
 // What opening a file leaves for the window ("Open Compensation Table") to show.
 struct OpenResult {

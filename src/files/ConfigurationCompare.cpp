@@ -36,13 +36,6 @@ std::string Hex32(std::uint32_t value) {
     return text;
 }
 
-std::string VersionText(int version) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02x%02x%02x", version & 0xFF, (version >> 8) & 0xFF,
-                  (version >> 16) & 0xFF);
-    return text;
-}
-
 template <std::size_t N>
 std::string Item(const std::array<const char*, N>& items, int code) {
     if (code >= 0 && static_cast<std::size_t>(code) < N)
@@ -181,7 +174,7 @@ void CompareUnit(Comparison& c) {
                   return std::string(MinimumEdgeItems[static_cast<std::size_t>(item)]);
               },
               {{addr::UnitConfiguration, 0x38}});
-    c.Setting(kUnit, "OS version", [](const ChannelModel& m) { return VersionText(m.osVersion); },
+    c.Setting(kUnit, "OS version", [](const ChannelModel& m) { return VersionDigits(m.osVersion); },
               {{addr::OsVersion, 0x00FFFFFF}});
 }
 

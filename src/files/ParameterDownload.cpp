@@ -23,6 +23,12 @@ QueuedFrame ParameterDownload::operator[](std::size_t i) const {
     return {cmd::BlockWrite, m_block};
 }
 
+std::size_t ParameterDownload::QueuedBytes() const {
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < size(); ++i) bytes += 1 + (*this)[i].payload.size();
+    return bytes;
+}
+
 std::optional<std::string_view> ParameterDownload::StatusLabelText() const {
     if (m_source == Source::OpenedFile) return config_text::Downloading;
     return std::nullopt;

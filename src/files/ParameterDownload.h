@@ -28,6 +28,8 @@ class ParameterDownload {
 
     std::size_t size() const { return m_source == Source::OpenedFile ? 2 : 1; }
     QueuedFrame operator[](std::size_t i) const;
+    // What the download puts into the transmit queue: each frame's command byte and payload.
+    std::size_t QueuedBytes() const;
 
     // What the status label blinks with: an opened file's own text; nothing for the special
     // setting, whose label keeps whatever the last transfer left in it.

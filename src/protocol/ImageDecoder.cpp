@@ -70,13 +70,16 @@ void DecodeParameterImage(ChannelModel& model, Block image,
     }
 }
 
+std::string VersionDigits(int version) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%02x%02x%02x", version & 0xFF, (version >> 8) & 0xFF,
+                  (version >> 16) & 0xFF);
+    return digits;
+}
+
 std::string WindowTitle(const ChannelModel& model) {
-    const auto byte = [](int version, int i) { return (version >> (8 * i)) & 0xFF; };
-    char title[64];
-    std::snprintf(title, sizeof title, "VORN (OS: %02x%02x%02x,IP: %02x%02x%02x)",
-                  byte(model.osVersion, 0), byte(model.osVersion, 1), byte(model.osVersion, 2),
-                  byte(model.ipVersion, 0), byte(model.ipVersion, 1), byte(model.ipVersion, 2));
-    return title;
+    return "VORN (OS: " + VersionDigits(model.osVersion) +
+           ",IP: " + VersionDigits(model.ipVersion) + ")";
 }
 
 }  // namespace vorn

@@ -18,6 +18,10 @@ void DecodeParameterImage(ChannelModel& model,
                           std::span<const std::uint8_t, ParameterBlockSize> image,
                           const std::function<void(int n)>& progress = {});
 
+// A firmware version as the title shows it: its three bytes "%02x%02x%02x", least significant
+// first (0x241105 shows as "051124").
+std::string VersionDigits(int version);
+
 // "VORN (OS: %02x%02x%02x,IP: %02x%02x%02x)", each version least significant byte first.
 std::string WindowTitle(const ChannelModel& model);
 

@@ -17,6 +17,36 @@ double PositionOf(int entry, std::int32_t distance) {
     return static_cast<double>(step) * distance;
 }
 
+void View(TablePreview& preview, std::int32_t distance) {
+    const auto positions = [&](const PreviewPoint* first, int count) {
+        for (const PreviewPoint* p = first; p != first + count; ++p) {
+            preview.viewLeft = std::min(preview.viewLeft, p->position);
+            preview.viewRight = std::max(preview.viewRight, p->position);
+        }
+    };
+    if (preview.pointCount > 0) {
+        preview.viewLeft = preview.points[0].position;
+        preview.viewRight = preview.viewLeft;
+        positions(preview.points.data(), preview.pointCount);
+        positions(preview.marks.data(), preview.markCount);
+        preview.viewLeft -= 2.0 * distance;
+        preview.viewRight += 2.0 * distance;
+    } else {
+        preview.viewLeft = preview.correction.front().position;
+        preview.viewRight = preview.correction.back().position;
+    }
+    const auto counts = [&](const PreviewPoint* first, std::size_t count) {
+        for (const PreviewPoint* p = first; p != first + count; ++p) {
+            if (p->position < preview.viewLeft || p->position > preview.viewRight) continue;
+            preview.viewLow = std::min(preview.viewLow, p->counts);
+            preview.viewHigh = std::max(preview.viewHigh, p->counts);
+        }
+    };
+    counts(preview.correction.data(), preview.correction.size());
+    counts(preview.points.data(), At(preview.pointCount));
+    counts(preview.marks.data(), At(preview.markCount));
+}
+
 }  // namespace
 
 PreviewScale PreviewScaleFor(const ChannelModel& model) {
@@ -68,6 +98,7 @@ TablePreview MakeTablePreview(const WorkingTable& table, const PreviewScale& sca
             ++preview.markCount;
         }
     }
+    View(preview, scale.distance);
     return preview;
 }
 

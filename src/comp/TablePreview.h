@@ -52,6 +52,13 @@ struct TablePreview {
     std::array<PreviewPoint, 2> marks{};
     // 0 when R gives no micrometres (R <= 0).
     double micrometresPerCount = 0.0;
+    // What is worth looking at: the positions of the point list and the marks, two table
+    // positions wider on each side (the whole table without a point list), and the counts of
+    // everything drawn there, 0 included.
+    double viewLeft = 0.0;
+    double viewRight = 0.0;
+    double viewLow = 0.0;
+    double viewHigh = 0.0;
 };
 
 TablePreview MakeTablePreview(const WorkingTable& table, const PreviewScale& scale);

@@ -172,6 +172,37 @@ TEST(TablePreview, MarksWhereTheBuildLeftTheRangeWhileTheEntriesAreStillItsOwn) 
     EXPECT_EQ(MakeTablePreview(table, {10.0f, 8192}).markCount, 0);
 }
 
+TEST(TablePreview, TheViewIsThePointListTwoPositionsWiderOrElseTheWholeTable) {
+    WorkingTable table;
+    table.entries[0] = 4;
+    table.entries[1023] = -3;
+    table.entries[300] = 100;  // far beyond the points: outside the view
+    TablePreview preview = MakeTablePreview(table, {50.0f, 8192});
+    EXPECT_EQ(preview.viewLeft, -512 * 8192.0);
+    EXPECT_EQ(preview.viewRight, 511 * 8192.0);
+    EXPECT_EQ(preview.viewLow, -3.0);
+    EXPECT_EQ(preview.viewHigh, 104.0);
+
+    // Points at 0 and 1 mm: 0 and 20000 counts of 50 nm, values 2 and 8 counts.
+    table.points.count = 2;
+    table.points.positions[1] = 1000;
+    table.points.values[0] = 100;
+    table.points.values[1] = 400;
+    table.origin.points = TableOrigin::Points::PointFile;
+    preview = MakeTablePreview(table, {50.0f, 8192});
+    EXPECT_EQ(preview.viewLeft, -2 * 8192.0);
+    EXPECT_EQ(preview.viewRight, 20000.0 + 2 * 8192.0);
+    EXPECT_EQ(preview.viewLow, -3.0);
+    EXPECT_EQ(preview.viewHigh, 8.0);
+
+    // A mark beyond the points widens it.
+    table.origin.built = true;
+    table.origin.overflow = {10, -1};
+    table.origin.builtEntries = table.entries;
+    preview = MakeTablePreview(table, {50.0f, 8192});
+    EXPECT_EQ(preview.viewRight, 12 * 8192.0);
+}
+
 TEST(PreviewScale, IsTheResolutionAndTheDistanceOfCn2WhenSelectedOtherwiseOfCn1) {
     ChannelModel model;
     ClearModel(model);

@@ -117,7 +117,13 @@ TEST_F(PreviewSkin, TheChartShowsTheSeriesOfASmallTable) {
               (QList<QPointF>{QPointF(0.0, 2.0), QPointF(20000.0, 8.0)}));
     EXPECT_EQ(chart().Marks()->points(), (QList<QPointF>{QPointF(2 * 8192.0, 7.0)}));
 
-    // The micrometre axis spans what the counts axis spans, at 0.05 um a count.
+    // The view is the point list, two table positions wider on each side, in round numbers, not
+    // the whole table; the micrometre axis spans what the counts axis spans, at 0.05 um a count.
+    auto* positions = static_cast<QValueAxis*>(chart().chart()->axes(Qt::Horizontal).front());
+    EXPECT_LE(positions->min(), -2 * 8192.0);
+    EXPECT_GT(positions->min(), -8 * 8192.0);
+    EXPECT_GE(positions->max(), 20000.0 + 2 * 8192.0);
+    EXPECT_LT(positions->max(), 12 * 8192.0);
     const QValueAxis* counts = chart().CountsAxis();
     const QValueAxis* micrometres = chart().MicrometresAxis();
     EXPECT_LE(counts->min(), -2.0);

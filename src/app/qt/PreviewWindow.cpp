@@ -5,7 +5,6 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
-#include <algorithm>
 #include <cstddef>
 
 #include "app/PreviewTemplate.h"
@@ -60,7 +59,7 @@ PreviewChart::PreviewChart(QWidget* parent)
     m_counts->setTitleText(QStringLiteral("Correction (counts)"));
     m_counts->setLabelFormat(QStringLiteral("%.0f"));
     m_micrometres->setTitleText(QStringLiteral("Correction (um)"));
-    m_micrometres->setLabelFormat(QStringLiteral("%.3g"));
+    m_micrometres->setLabelFormat(QStringLiteral("%.4g"));
     chart->addAxis(m_positions, Qt::AlignBottom);
     chart->addAxis(m_counts, Qt::AlignLeft);
     chart->addAxis(m_micrometres, Qt::AlignRight);
@@ -72,42 +71,30 @@ PreviewChart::PreviewChart(QWidget* parent)
 }
 
 void PreviewChart::Plot(const TablePreview& preview) {
-    double left = preview.correction.front().position;
-    double right = preview.correction.back().position;
-    double low = 0.0;
-    double high = 0.0;
-    const auto take = [&](const PreviewPoint& p) {
-        left = std::min(left, p.position);
-        right = std::max(right, p.position);
-        low = std::min(low, p.counts);
-        high = std::max(high, p.counts);
-        return QPointF(p.position, p.counts);
+    const auto series = [](const PreviewPoint* first, std::size_t count) {
+        QList<QPointF> points;
+        points.reserve(static_cast<qsizetype>(count));
+        for (const PreviewPoint* p = first; p != first + count; ++p) {
+            points.append(QPointF(p->position, p->counts));
+        }
+        return points;
     };
+    m_correction->replace(series(preview.correction.data(), preview.correction.size()));
+    m_points->replace(series(preview.points.data(), static_cast<std::size_t>(preview.pointCount)));
+    m_marks->replace(series(preview.marks.data(), static_cast<std::size_t>(preview.markCount)));
 
-    QList<QPointF> correction;
-    correction.reserve(static_cast<qsizetype>(preview.correction.size()));
-    for (const PreviewPoint& p : preview.correction) correction.append(take(p));
-    QList<QPointF> points;
-    for (int k = 0; k < preview.pointCount; ++k) {
-        points.append(take(preview.points[static_cast<std::size_t>(k)]));
-    }
-    QList<QPointF> marks;
-    for (int k = 0; k < preview.markCount; ++k) {
-        marks.append(take(preview.marks[static_cast<std::size_t>(k)]));
-    }
-    m_correction->replace(correction);
-    m_points->replace(points);
-    m_marks->replace(marks);
-
-    const auto [x0, x1] = Room(left, right);
-    m_positions->setRange(x0, x1);
-    const auto [y0, y1] = Room(low, high);
-    m_counts->setRange(y0, y1);
+    m_positions->setRange(preview.viewLeft, preview.viewRight);
+    m_positions->applyNiceNumbers();
+    const auto [low, high] = Room(preview.viewLow, preview.viewHigh);
+    m_counts->setRange(low, high);
+    m_counts->applyNiceNumbers();
     // The same range in micrometres; without a resolution there are none.
     const bool micrometres = preview.micrometresPerCount > 0.0;
     m_micrometres->setVisible(micrometres);
     if (micrometres) {
-        m_micrometres->setRange(y0 * preview.micrometresPerCount, y1 * preview.micrometresPerCount);
+        m_micrometres->setRange(m_counts->min() * preview.micrometresPerCount,
+                                m_counts->max() * preview.micrometresPerCount);
+        m_micrometres->setTickCount(m_counts->tickCount());
     }
 }
 

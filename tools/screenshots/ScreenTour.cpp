@@ -4,12 +4,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTimer>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -19,7 +23,9 @@
 #include "ModalAnswerer.h"
 #include "SimProcess.h"
 #include "app/AppOptions.h"
+#include "app/ConversionIds.h"
 #include "app/MainWindowIds.h"
+#include "app/PreviewIds.h"
 #include "app/qt/AppAssembly.h"
 #include "config/ParamDlgIds.h"
 #include "platform/IDialogs.h"
@@ -60,6 +66,44 @@ void ChooseNext(QtControls& controls, int id) {
     }
 }
 
+// A laser-calibration file of 21 targets 5 mm apart whose deviations (um) follow a slow wave, and
+// the same with a step of `jump` um at the middle target.
+QByteArray CalibrationFile(double jump) {
+    QByteArray text =
+        "Laser calibration\r\nAxis X\r\nLinear\r\nBidirectional\r\nRun 1\r\nOperator\r\n"
+        "Machine\r\nTargets: 21\r\nTarget positions (mm)\r\n";
+    for (int i = 0; i < 21; ++i) {
+        text += QByteArray::number(i * 5.0, 'f', 1) + (i % 5 == 4 || i == 20 ? "\r\n" : "  ");
+    }
+    text += "DEVIATIONS::\r\nTarget  Run  Deviation(um)\r\n";
+    for (int i = 0; i < 21; ++i) {
+        const double deviation = 4.0 * std::sin(i / 4.0) + 0.15 * i + (i >= 10 ? jump : 0.0);
+        text +=
+            QByteArray::number(i + 1) + "  1  " + QByteArray::number(deviation, 'f', 2) + "\r\n";
+    }
+    return text + "EOF::\r\n";
+}
+
+// The next modal window is the open-file dialog: `path` is typed into its file name field.
+void ChooseFile(test::ModalAnswerer& answerer, const QString& path) {
+    answerer.Expect(Kind::Any, [path](const Modal& modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal.window);
+        auto* name =
+            dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name) {
+            test::ModalAnswerer::AnswerSafely(modal);
+            return true;
+        }
+        const QFileInfo file(path);
+        dialog->setDirectory(file.absolutePath());
+        name->setText(file.fileName());
+        // The dialog takes the folder in its own time; until it names the file, look again.
+        if (dialog->selectedFiles() != QStringList{file.absoluteFilePath()}) return false;
+        static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+        return true;
+    });
+}
+
 }  // namespace
 
 ScreenTour::ScreenTour(QString outputFolder, QString simPath)
@@ -96,7 +140,10 @@ bool ScreenTour::Run(int unitType, bool everything) {
 
     Screens(tool, set);
     Dialogs(tool, answerer, set, everything);
-    if (everything) Boxes(tool, answerer);
+    if (everything) {
+        Boxes(tool, answerer);
+        Tables(tool, answerer, QString::fromStdString(unit.Folder()));
+    }
     unit.Stop();
     return m_error.isEmpty();
 }
@@ -211,6 +258,56 @@ void ScreenTour::Boxes(AppAssembly& tool, test::ModalAnswerer& answerer) {
         Fail(QStringLiteral("the About box did not open"));
         answerer.Forget();
     }
+}
+
+void ScreenTour::Tables(AppAssembly& tool, test::ModalAnswerer& answerer, const QString& folder) {
+    QtControls& controls = tool.MainWindow().controls();
+    QtWindowHost* conversion = tool.Windows().modeless(WindowTemplate::Conversion);
+    if (!conversion) {
+        Fail(QStringLiteral("no conversion window"));
+        return;
+    }
+    const auto convert = [&](const QString& name, double jump) {
+        const QString path = QDir(folder).filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(CalibrationFile(jump)) < 0) {
+            return Fail(QStringLiteral("cannot write ") + path);
+        }
+        file.close();
+        ChooseFile(answerer, path);
+        Press(conversion->controls(), conversion_ids::BtnOpenRtl);
+        if (answerer.Pending()) {
+            answerer.Forget();
+            return Fail(QStringLiteral("the open-file dialog did not open for ") + name);
+        }
+        return true;
+    };
+
+    Press(controls, BtnCn1);
+    Pump(50ms);
+    Press(controls, BtnConvertRtl);
+    if (!convert(QStringLiteral("axis-x.rtl"), 0.0)) return;
+    Pump(200ms);
+    Save(&conversion->window(), QStringLiteral("conversion"));
+
+    Press(controls, BtnTablePreview);
+    Pump(300ms);
+    QtWindowHost* preview = tool.Windows().modeless(WindowTemplate::TablePreview);
+    if (!preview) {
+        Fail(QStringLiteral("no table preview window"));
+        return;
+    }
+    Save(&preview->window(), QStringLiteral("table_preview"));
+
+    // The preview follows the table on its own: the next conversion leaves the range.
+    if (!convert(QStringLiteral("axis-x-step.rtl"), 900.0)) return;
+    Pump(500ms);
+    Save(&preview->window(), QStringLiteral("table_preview_out_of_range"));
+
+    Press(preview->controls(), preview_ids::BtnClose);
+    Press(conversion->controls(), conversion_ids::BtnClose);
+    Press(controls, BtnHide);
+    Pump(100ms);
 }
 
 void ScreenTour::SaveNextModal(test::ModalAnswerer& answerer, const QString& name) {

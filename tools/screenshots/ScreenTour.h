@@ -16,7 +16,8 @@ class ModalAnswerer;
 
 // Walks the tool, connected to vorn-sim, through its screens and saves each one as a PNG:
 // compact, COM, CN1..CN4, full, the left column at 200 %, the monitor and Parameter Setup for one
-// picture set; the message boxes and the About box once.
+// picture set; the message boxes, the About box, the conversion window and the table preview
+// once.
 class ScreenTour {
   public:
     ScreenTour(QString outputFolder, QString simPath);
@@ -32,6 +33,9 @@ class ScreenTour {
     void Screens(AppAssembly& tool, const QString& set);
     void Dialogs(AppAssembly& tool, test::ModalAnswerer& answerer, const QString& set, bool every);
     void Boxes(AppAssembly& tool, test::ModalAnswerer& answerer);
+    // A laser-calibration file written into `folder` converted in the conversion window, and the
+    // table preview of what it made; then one whose build leaves the range.
+    void Tables(AppAssembly& tool, test::ModalAnswerer& answerer, const QString& folder);
 
     // Saves the window, or a part of it, as it is on screen, at device pixel ratio 1, or 2 as
     // on a 200 % screen.

@@ -8,8 +8,8 @@
 
 #include "app/ConversionIds.h"
 #include "app/ConversionTemplate.h"
-#include "app/TableCommands.h"
 #include "comp/CompTexts.h"
+#include "comp/OpenTable.h"
 #include "comp/OutputName.h"
 #include "comp/PointFile.h"
 #include "wire/LeadingNumber.h"
@@ -97,7 +97,7 @@ void CExtDataOpen::OnGetCurrentCount() {
 void CExtDataOpen::OnOpenRtl() {
     const std::optional<std::string> path = m_dialogs.openFileName(kCalibrationFilter);
     if (!path) return;
-    const IFiles::ReadResult read = m_files.read(*path, TableCommands::MaxFileBytes);
+    const IFiles::ReadResult read = m_files.read(*path, MaxTableFileBytes);
     // A file that cannot be read stops without a message, as a cancelled dialog does.
     if (!read.ok) return;
     if (read.truncated) {

@@ -6,9 +6,9 @@
 #include "app/CExtDataOpen.h"
 #include "app/ConversionIds.h"
 #include "app/MainWindowIds.h"
-#include "app/TableCommands.h"
 #include "comp/CompTexts.h"
 #include "comp/LaserConversion.h"
+#include "comp/OpenTable.h"
 #include "comp/PointFile.h"
 
 // The conversion window at window level, reached through the main window: "Convert RTL to
@@ -200,7 +200,7 @@ TEST_F(ConversionWindow, AFileAboveWhatIsReadWholeIsRefusedWithItsText) {
     press(main_ids::BtnConvertRtl);
     const WorkingTable before = window->Table();
     std::string huge = kGood;
-    huge.resize(TableCommands::MaxFileBytes + 1, ' ');
+    huge.resize(MaxTableFileBytes + 1, ' ');
     files.put("/rtl/huge.rtl", huge);
     open("/rtl/huge.rtl");
     ASSERT_FALSE(dialogs.boxes().empty());

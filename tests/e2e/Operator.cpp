@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 
@@ -41,6 +45,43 @@ void Choose(QWidget* widget, const QString& item) {
         QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
     }
     ASSERT_EQ(combo->currentText().toStdString(), item.toStdString());
+}
+
+ModalAnswerer::Action AnswerBox(QMessageBox::StandardButton button) {
+    return [button](const Modal& modal) {
+        EXPECT_NE(modal.box, nullptr) << "a box was expected";
+        QAbstractButton* pressed = modal.box ? modal.box->button(button) : nullptr;
+        EXPECT_NE(pressed, nullptr) << (modal.box ? modal.box->text().toStdString() : "");
+        if (pressed) {
+            pressed->click();
+        } else {
+            ModalAnswerer::AnswerSafely(modal);
+        }
+        return true;
+    };
+}
+
+ModalAnswerer::Action PickFile(const QString& path) {
+    return [path](const Modal& modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal.window);
+        EXPECT_NE(dialog, nullptr) << "a file dialog was expected";
+        if (dialog == nullptr) {
+            ModalAnswerer::AnswerSafely(modal);
+        } else if (path.isEmpty()) {
+            dialog->reject();
+        } else {
+            // Typed into the file name field, as the operator does: the field has the focus, so
+            // selectFile would not change it.
+            const QFileInfo file(path);
+            dialog->setDirectory(file.absolutePath());
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            EXPECT_NE(name, nullptr) << "no file name field";
+            if (name) name->setText(file.fileName());
+            // What the dialog's Open or Save button does.
+            QMetaObject::invokeMethod(dialog, "accept");
+        }
+        return true;
+    };
 }
 
 }  // namespace vorn::test

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
+
+#include "ModalAnswerer.h"
 
 class QWidget;
 
@@ -16,5 +19,12 @@ void Type(QWidget* edit, const QString& text);
 // Picks a combo box item with the arrow keys, as the operator does; each step is a selection
 // the operator made.
 void Choose(QWidget* combo, const QString& item);
+
+// The operator's answers at a modal window, as actions for the answerer (each is done with its
+// window at once). A button of a message box:
+ModalAnswerer::Action AnswerBox(QMessageBox::StandardButton button);
+// The file picked in an open or save dialog, as its Open or Save button takes it; an empty path
+// cancels the dialog.
+ModalAnswerer::Action PickFile(const QString& path);
 
 }  // namespace vorn::test

@@ -1,5 +1,7 @@
 #include "ToolOnSim.h"
 
+#include <QApplication>
+#include <QFile>
 #include <utility>
 
 #include "E2eSupport.h"
@@ -39,6 +41,33 @@ void ToolOnSim::ExpectEntry(Entry entry) {
 void ToolOnSim::ExpectPacedLine() {
     const SimLog log = m_sim->ReadLog();
     EXPECT_EQ(PacingFaults(log), "") << DescribeFrames(log) << LogTail(*m_sim);
+}
+
+void ToolOnSim::AnswerInTurn(std::vector<ModalAnswerer::Action> steps) {
+    m_steps.assign(steps.begin(), steps.end());
+    ExpectNextStep();
+}
+
+bool ToolOnSim::NoModal() {
+    return QApplication::activeModalWidget() == nullptr;
+}
+
+std::vector<std::uint8_t> ToolOnSim::FileBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray data = file.readAll();
+    return std::vector<std::uint8_t>(data.begin(), data.end());
+}
+
+void ToolOnSim::ExpectNextStep() {
+    if (m_steps.empty()) return;
+    m_answerer->Expect(ModalAnswerer::Kind::Any, [this](const Modal& modal) {
+        const ModalAnswerer::Action step = std::move(m_steps.front());
+        m_steps.pop_front();
+        // The next window may open from inside this one's answer.
+        ExpectNextStep();
+        return step(modal);
+    });
 }
 
 QtControls& ToolOnSim::Controls() {

@@ -4,6 +4,8 @@
 
 #include <QTemporaryDir>
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,6 +48,15 @@ class ToolOnSim : public testing::Test {
     // Every byte the unit received so far came paced, as far as a late read lets the line show
     // it (test::PacingFaults).
     void ExpectPacedLine();
+    // The modal windows of the next command, answered in turn (test::AnswerBox, test::PickFile,
+    // or an action of the test's own); windows after them are answered safely.
+    void AnswerInTurn(std::vector<ModalAnswerer::Action> steps);
+    // Every step was taken and its window has closed.
+    bool StepsDone() const { return m_steps.empty() && !m_answerer->Pending(); }
+    // No modal window is open: a box that was seen has also been answered.
+    static bool NoModal();
+    // A file's bytes as the tool wrote them; none when it cannot be read.
+    static std::vector<std::uint8_t> FileBytes(const QString& path);
 
     QtControls& Controls();
     QWidget* Control(int id);
@@ -58,6 +69,10 @@ class ToolOnSim : public testing::Test {
     QTemporaryDir m_folder;
     std::unique_ptr<AppAssembly> m_tool;
     std::unique_ptr<ModalAnswerer> m_answerer;
+
+  private:
+    void ExpectNextStep();
+    std::deque<ModalAnswerer::Action> m_steps;
 };
 
 }  // namespace test

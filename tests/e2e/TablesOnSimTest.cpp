@@ -1,13 +1,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QObject>
 #include <QUrl>
@@ -15,7 +10,6 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -62,8 +56,6 @@ using namespace main_ids;
 using test::Click;
 using test::EventLoop;
 using test::kPatience;
-using test::Modal;
-using test::ModalAnswerer;
 using test::RunUntilLog;
 using test::SimLog;
 
@@ -109,80 +101,10 @@ Bytes HalfFrame(const std::array<std::uint8_t, TableMemorySize>& memory, int hal
     return test::BlockWriteFrame(half == 0 ? 0x9000 : 0x9400, data);
 }
 
-Bytes FileBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray data = file.readAll();
-    return Bytes(data.begin(), data.end());
-}
-
-// What the operator does in one modal window: true when done with it.
-using Step = ModalAnswerer::Action;
-
-Step Press(QMessageBox::StandardButton button) {
-    return [button](const Modal& modal) {
-        EXPECT_NE(modal.box, nullptr) << "a box was expected";
-        if (modal.box == nullptr) {
-            ModalAnswerer::AnswerSafely(modal);
-            return true;
-        }
-        QAbstractButton* b = modal.box->button(button);
-        EXPECT_NE(b, nullptr) << modal.box->text().toStdString();
-        if (b) b->click();
-        return true;
-    };
-}
-
-// Picks the file in an open or save dialog; without a path, cancels the dialog.
-Step File(const QString& path) {
-    return [path](const Modal& modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal.window);
-        EXPECT_NE(dialog, nullptr) << "a file dialog was expected";
-        if (dialog == nullptr) {
-            ModalAnswerer::AnswerSafely(modal);
-        } else if (path.isEmpty()) {
-            dialog->reject();
-        } else {
-            // Typed into the file name field, as the operator does: the field has the focus, so
-            // selectFile would not change it.
-            const QFileInfo file(path);
-            dialog->setDirectory(file.absolutePath());
-            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            EXPECT_NE(name, nullptr) << "no file name field";
-            if (name) name->setText(file.fileName());
-            // What the dialog's Open or Save button does.
-            QMetaObject::invokeMethod(dialog, "accept");
-        }
-        return true;
-    };
-}
-
 class TablesOnSim : public test::ToolOnSim {
   protected:
-    // The modal windows of the next command, in turn; boxes after them get their OK.
-    void AnswerInTurn(std::vector<Step> steps) {
-        m_steps.assign(steps.begin(), steps.end());
-        ExpectNextStep();
-    }
-    bool StepsDone() const { return m_steps.empty() && !m_answerer->Pending(); }
-    // No modal window is open: a box that was seen has also been answered.
-    static bool NoModal() { return QApplication::activeModalWidget() == nullptr; }
-
     QString InFolder(const char* name) const { return m_folder.filePath(QString::fromUtf8(name)); }
     const TransferState& Transfer() { return m_tool->Logic().Transfer(); }
-
-  private:
-    void ExpectNextStep() {
-        m_answerer->Expect(ModalAnswerer::Kind::Any, [this](const Modal& modal) {
-            const Step step = m_steps.front();
-            m_steps.pop_front();
-            step(modal);
-            if (!m_steps.empty()) ExpectNextStep();
-            return true;
-        });
-    }
-
-    std::deque<Step> m_steps;
 };
 
 TEST_F(TablesOnSim, APointFileDownloadedLandsInTheTableMemoryAndReadsBackTheSame) {
@@ -198,7 +120,8 @@ TEST_F(TablesOnSim, APointFileDownloadedLandsInTheTableMemoryAndReadsBackTheSame
 
     // Opened and built with CN1 selected: neither the memory file nor the byte list.
     ASSERT_NO_FATAL_FAILURE(Click(Control(BtnCn1)));
-    AnswerInTurn({Press(QMessageBox::No), Press(QMessageBox::No), File(points)});
+    AnswerInTurn({test::AnswerBox(QMessageBox::No), test::AnswerBox(QMessageBox::No),
+                  test::PickFile(points)});
     ASSERT_NO_FATAL_FAILURE(Click(Control(BtnOpenTable)));
     ASSERT_TRUE(StepsDone()) << m_answerer->Describe();
     EXPECT_EQ(viewer.shown, std::vector<std::string>{points.toStdString()});
@@ -212,7 +135,7 @@ TEST_F(TablesOnSim, APointFileDownloadedLandsInTheTableMemoryAndReadsBackTheSame
     // Downloaded for CN2: its lane gets the entries, CN1's lane (the unit's sine) is zeroed.
     ASSERT_NO_FATAL_FAILURE(Click(Control(BtnCn2)));
     const QString report = InFolder("download");
-    AnswerInTurn({Press(QMessageBox::Ok), File(report)});
+    AnswerInTurn({test::AnswerBox(QMessageBox::Ok), test::PickFile(report)});
     ASSERT_NO_FATAL_FAILURE(Click(Control(BtnDownloadTable)));
     ASSERT_TRUE(StepsDone()) << m_answerer->Describe();
     ASSERT_TRUE(EventLoop::RunUntil(
@@ -234,7 +157,7 @@ TEST_F(TablesOnSim, APointFileDownloadedLandsInTheTableMemoryAndReadsBackTheSame
 
     // Read back from the unit's table memory into a file: the same 2048 bytes.
     const QString saved = InFolder("readback");
-    AnswerInTurn({File(saved)});
+    AnswerInTurn({test::PickFile(saved)});
     ASSERT_NO_FATAL_FAILURE(Click(Control(BtnSaveTableMem)));
     ASSERT_TRUE(EventLoop::RunUntil(
         [&] { return m_answerer->BoxCount(kSaveComplete) == 1 && NoModal(); }, kPatience))
@@ -249,7 +172,7 @@ TEST_F(TablesOnSim, APointFileDownloadedLandsInTheTableMemoryAndReadsBackTheSame
 TEST_F(TablesOnSim, ACablePulledDuringADownloadEndsInTheTimeoutAndTheWindowConnectsAgain) {
     ASSERT_NO_FATAL_FAILURE(StartAndLoad());
     ASSERT_NO_FATAL_FAILURE(Click(Control(BtnCn1)));
-    AnswerInTurn({Press(QMessageBox::Ok), File(QString())});
+    AnswerInTurn({test::AnswerBox(QMessageBox::Ok), test::PickFile(QString())});
     ASSERT_NO_FATAL_FAILURE(Click(Control(BtnDownloadTable)));
     ASSERT_TRUE(StepsDone()) << m_answerer->Describe();
     ASSERT_TRUE(Transfer().busy);

@@ -33,8 +33,8 @@ constexpr std::string_view kSavingConfig = "Saving device config...";
 
 // What the tool adds to its own messages: a file it could not write, and a frame the transmit
 // queue had no room for.
-constexpr std::string_view kReportNotSaved = "Table report save Fail!!";
-constexpr std::string_view kTableMemoryNotSaved = "Compensation Mem. Save Fail!!";
+constexpr std::string_view kReportNotSaved = comp_text::TableReportNotSaved;
+constexpr std::string_view kTableMemoryNotSaved = comp_text::TableMemoryNotSaved;
 constexpr std::string_view kDownloadNotQueued = "Download Fail!! (transmit queue full)";
 constexpr std::string_view kReadNotQueued = "Compensation Mem. Read Fail!! (transmit queue full)";
 

@@ -26,6 +26,8 @@ inline constexpr std::string_view FileTooLarge = "File size error! (16 MB max)";
 
 // A file the tool could not write; the reason follows on the next line.
 inline constexpr std::string_view PointFileNotSaved = "Point file save Fail!!";
+inline constexpr std::string_view TableReportNotSaved = "Table report save Fail!!";
+inline constexpr std::string_view TableMemoryNotSaved = "Compensation Mem. Save Fail!!";
 
 // A transfer that the unit stopped answering, ended by the transfer timeout.
 inline constexpr std::string_view TransferTimedOut = "Download Fail!! (no answer)";

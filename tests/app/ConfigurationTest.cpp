@@ -8,6 +8,7 @@
 #include "app/CompareIds.h"
 #include "app/MainWindowIds.h"
 #include "app/SpecialIds.h"
+#include "protocol/RegisterCodec.h"
 #include "wire/LittleEndian.h"
 
 // SAVE, OPEN, "Compare", the Ctrl+S, Ctrl+O and Ctrl+H shortcuts and the special setting wizard
@@ -44,22 +45,24 @@ void Put32(Block& block, int address, std::uint32_t value) {
     le::Write32(std::span<std::uint8_t, 4>(block.data() + offset, 4), value);
 }
 
-// The unit's configuration: CN3 on with TTL A/B, its ratio 1 / 4, CN4's 5 / 3.
+void PutRatio(Block& block, int connector, std::uint32_t numerator, std::uint32_t denominator) {
+    Put32(block, addr::GroupBase(connector) + output_register::Numerator, numerator);
+    Put32(block, addr::GroupBase(connector) + output_register::Denominator, denominator);
+}
+
+// The unit's configuration: CN3 and CN4 on with TTL A/B, CN3's ratio 1 / 4, CN4's 5 / 3.
 Block UnitBlock() {
     Block b{};
     Put32(b, addr::ConnectorFlags, 0x01010000);
-    Put32(b, 0x8070, 4);  // CN3 denominator
-    Put32(b, 0x8074, 1);  // CN3 numerator
-    Put32(b, 0x8090, 3);  // CN4 denominator
-    Put32(b, 0x8094, 5);  // CN4 numerator
+    PutRatio(b, 3, 1, 4);
+    PutRatio(b, 4, 5, 3);
     return b;
 }
 
 // The file: the unit's configuration with CN3's ratio at 3 / 8.
 Block FileBlock() {
     Block b = UnitBlock();
-    Put32(b, 0x8070, 8);
-    Put32(b, 0x8074, 3);
+    PutRatio(b, 3, 3, 8);
     return b;
 }
 

@@ -1,50 +1,20 @@
 #include "app/CCompareDlg.h"
 
-#include <algorithm>
-#include <cstddef>
 #include <utility>
 
 #include "app/CompareTemplate.h"
+#include "files/ConfigurationCompare.h"
 
 namespace vorn {
 namespace {
 
 using namespace compare_template;
 
-// Characters, not bytes: a UTF-8 continuation byte starts none.
-std::size_t Characters(const std::string& text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
-std::array<std::string, 4> Columns(const SettingChange& change) {
-    return {change.connector, change.setting, change.current, change.next};
-}
-
 }  // namespace
 
 std::vector<std::string> CCompareDlg::Lines(const std::array<std::string, 4>& heads,
                                             const std::vector<SettingChange>& changes) {
-    std::vector<std::array<std::string, 4>> rows{heads};
-    for (const SettingChange& change : changes) rows.push_back(Columns(change));
-
-    std::array<std::size_t, 4> widths{};
-    for (const auto& row : rows) {
-        for (std::size_t i = 0; i < row.size(); ++i)
-            widths[i] = std::max(widths[i], Characters(row[i]));
-    }
-    std::vector<std::string> lines;
-    for (const auto& row : rows) {
-        std::string line;
-        for (std::size_t i = 0; i + 1 < row.size(); ++i) {
-            line += row[i];
-            line.append(widths[i] - Characters(row[i]) + 2, ' ');
-        }
-        line += row.back();
-        lines.push_back(std::move(line));
-    }
-    return lines;
+    return CompareLines(heads, changes);
 }
 
 CCompareDlg::CCompareDlg(std::vector<SettingChange> changes, ComparePurpose purpose,

@@ -4,6 +4,7 @@
 
 #include "app/CompareIds.h"
 #include "app/MainWindowTemplate.h"
+#include "files/ConfigurationTexts.h"
 #include "platform/IControls.h"
 
 // The compare window "Compare configuration", the tool's own window: what a configuration
@@ -24,23 +25,22 @@ inline constexpr int OffsetY = 60;
 inline constexpr int Width = 660;
 inline constexpr int Height = 360;
 
-// Before a download: the operator goes on with "Download" or stops with "Cancel".
-inline constexpr const char* DownloadChanges = "The download changes these settings of the unit:";
-inline constexpr const char* DownloadChangesNothing =
-    "The download changes no setting of the unit.";
+// Before a download: the operator goes on with "Download" or stops with "Cancel". The texts
+// are the compare's own, which the command line prints as well.
+inline constexpr const char* DownloadChanges = config_text::DownloadChanges.data();
+inline constexpr const char* DownloadChangesNothing = config_text::DownloadChangesNothing.data();
 inline constexpr const char* DownloadButton = "Download";
 // A look at a file alone: "Close" is the only way on.
-inline constexpr const char* FileDiffers = "The file differs from the unit in these settings:";
-inline constexpr const char* FileDiffersInNothing =
-    "The file holds the unit's configuration: no setting differs.";
+inline constexpr const char* FileDiffers = config_text::FileDiffers.data();
+inline constexpr const char* FileDiffersInNothing = config_text::FileDiffersInNothing.data();
 inline constexpr const char* CloseButton = "Close";
 
 // The column heads over the lines.
-inline constexpr const char* ConnectorColumn = "Connector";
-inline constexpr const char* SettingColumn = "Setting";
-inline constexpr const char* CurrentColumn = "Current value";
-inline constexpr const char* DownloadedColumn = "New value";
-inline constexpr const char* FileColumn = "In the file";
+inline constexpr const char* ConnectorColumn = config_text::ConnectorColumn.data();
+inline constexpr const char* SettingColumn = config_text::SettingColumn.data();
+inline constexpr const char* CurrentColumn = config_text::CurrentColumn.data();
+inline constexpr const char* DownloadedColumn = config_text::DownloadedColumn.data();
+inline constexpr const char* FileColumn = config_text::FileColumn.data();
 
 // The list and its heads share a fixed-pitch font, so the columns line up; the heads start where
 // the list's text does, inside its frame.

@@ -1,5 +1,6 @@
 #include "files/ConfigurationCompare.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <initializer_list>
@@ -178,6 +179,13 @@ void CompareUnit(Comparison& c) {
               {{addr::OsVersion, 0x00FFFFFF}});
 }
 
+// Characters, not bytes: a UTF-8 continuation byte starts none.
+std::size_t Characters(const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
 }  // namespace
 
 std::vector<SettingChange> CompareConfiguration(const ChannelModel& current,
@@ -190,6 +198,30 @@ std::vector<SettingChange> CompareConfiguration(const ChannelModel& current,
     CompareUnit(comparison);
     comparison.Registers(current.parameterBlock, next.parameterBlock);
     return std::move(comparison).Rows();
+}
+
+std::vector<std::string> CompareLines(const std::array<std::string, 4>& heads,
+                                      const std::vector<SettingChange>& changes) {
+    std::vector<std::array<std::string, 4>> rows{heads};
+    for (const SettingChange& change : changes)
+        rows.push_back({change.connector, change.setting, change.current, change.next});
+
+    std::array<std::size_t, 4> widths{};
+    for (const auto& row : rows) {
+        for (std::size_t i = 0; i < row.size(); ++i)
+            widths[i] = std::max(widths[i], Characters(row[i]));
+    }
+    std::vector<std::string> lines;
+    for (const auto& row : rows) {
+        std::string line;
+        for (std::size_t i = 0; i + 1 < row.size(); ++i) {
+            line += row[i];
+            line.append(widths[i] - Characters(row[i]) + 2, ' ');
+        }
+        line += row.back();
+        lines.push_back(std::move(line));
+    }
+    return lines;
 }
 
 }  // namespace vorn

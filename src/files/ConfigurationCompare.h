@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -24,5 +25,10 @@ struct SettingChange {
 // block and listed by register in hexadecimal. An empty list: the download changes nothing.
 std::vector<SettingChange> CompareConfiguration(const ChannelModel& current,
                                                 ParameterBlockView block);
+
+// The column heads, then one line per change: each column but the last padded to its widest
+// entry (in characters, for a fixed-pitch font or a terminal), two spaces between columns.
+std::vector<std::string> CompareLines(const std::array<std::string, 4>& heads,
+                                      const std::vector<SettingChange>& changes);
 
 }  // namespace vorn

@@ -27,4 +27,19 @@ inline constexpr std::string_view NotQueued = "Download Fail!! (transmit queue f
 // The status label while an opened file is downloaded.
 inline constexpr std::string_view Downloading = "Downloading parameters...";
 
+// The compare: over its lines before a download, or when a file is looked at alone.
+inline constexpr std::string_view DownloadChanges =
+    "The download changes these settings of the unit:";
+inline constexpr std::string_view DownloadChangesNothing =
+    "The download changes no setting of the unit.";
+inline constexpr std::string_view FileDiffers = "The file differs from the unit in these settings:";
+inline constexpr std::string_view FileDiffersInNothing =
+    "The file holds the unit's configuration: no setting differs.";
+// Its column heads.
+inline constexpr std::string_view ConnectorColumn = "Connector";
+inline constexpr std::string_view SettingColumn = "Setting";
+inline constexpr std::string_view CurrentColumn = "Current value";
+inline constexpr std::string_view DownloadedColumn = "New value";
+inline constexpr std::string_view FileColumn = "In the file";
+
 }  // namespace vorn::config_text

@@ -9,6 +9,7 @@
 #include "app/ConversionIds.h"
 #include "app/ConversionTemplate.h"
 #include "comp/CompTexts.h"
+#include "comp/FileText.h"
 #include "comp/OpenTable.h"
 #include "comp/OutputName.h"
 #include "comp/PointFile.h"
@@ -107,7 +108,7 @@ void CExtDataOpen::OnOpenRtl() {
     // A field that does not start with a number is an offset of 0.
     const std::int32_t offset =
         ReadLeadingNumber<std::int32_t>(m_controls->text(EditOffset)).value_or(0);
-    const std::string text(read.bytes.begin(), read.bytes.end());
+    const std::string text = FileText(read.bytes);
     const LaserConversion::Outcome outcome =
         m_conversion.Convert(*path, text, offset, m_copies, m_table);
     if (!outcome.refusal.empty()) {

@@ -6,6 +6,7 @@
 
 #include "app/MainWindowIds.h"
 #include "comp/CompTexts.h"
+#include "comp/FileText.h"
 #include "comp/OpenTable.h"
 #include "comp/OutputName.h"
 #include "comp/TableMemoryFile.h"
@@ -42,10 +43,6 @@ constexpr std::chrono::milliseconds kTransferTick{PollCycle::TransferPeriodMs};
 
 std::string Text(std::string_view text) {
     return std::string(text);
-}
-
-std::string TextOf(const std::vector<std::uint8_t>& bytes) {
-    return std::string(bytes.begin(), bytes.end());
 }
 
 std::vector<std::uint8_t> BytesOf(const std::string& text) {
@@ -138,14 +135,14 @@ void TableCommands::OnOpenTable() {
     }
     const std::optional<ChosenFile> file = ReadChosenFile(Text(kPointFileFilter), Reading::Whole);
     if (!file) return;
-    const OpenResult opened = OpenPointFile(m_table, TextOf(file->bytes), m_model);
+    const OpenResult opened = OpenPointFile(m_table, FileText(file->bytes), m_model);
     ShowResult(opened.message);
     if (opened.openViewer) m_dialogs.openWithDesktop(file->path);
 }
 
 void TableCommands::LoadByteList() {
     const std::optional<ChosenFile> file = ReadChosenFile(Text(kByteListFilter), Reading::Whole);
-    if (file) ShowResult(OpenByteListFile(m_table, TextOf(file->bytes)).message);
+    if (file) ShowResult(OpenByteListFile(m_table, FileText(file->bytes)).message);
 }
 
 // Table transfers.

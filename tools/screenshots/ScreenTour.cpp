@@ -10,11 +10,15 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QTimer>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,17 +27,23 @@
 #include "ModalAnswerer.h"
 #include "SimProcess.h"
 #include "app/AppOptions.h"
+#include "app/CVORNDlg.h"
 #include "app/ConversionIds.h"
 #include "app/MainWindowIds.h"
 #include "app/PreviewIds.h"
+#include "app/SpecialIds.h"
+#include "app/SpecialTemplate.h"
 #include "app/qt/AppAssembly.h"
 #include "config/ParamDlgIds.h"
+#include "files/ParameterBlock.h"
 #include "platform/IDialogs.h"
 #include "platform/qt/QtControls.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtWindow.h"
 #include "platform/qt/QtWindowHost.h"
 #include "platform/qt/QtWindowSystem.h"
+#include "protocol/RegisterCodec.h"
+#include "wire/LittleEndian.h"
 
 namespace vorn {
 namespace {
@@ -84,9 +94,11 @@ QByteArray CalibrationFile(double jump) {
     return text + "EOF::\r\n";
 }
 
-// The next modal window is the open-file dialog: `path` is typed into its file name field.
-void ChooseFile(test::ModalAnswerer& answerer, const QString& path) {
-    answerer.Expect(Kind::Any, [path](const Modal& modal) {
+// The next modal window is the open-file dialog: `path` is typed into its file name field;
+// `then` runs once it is taken (for the window that follows it).
+void ChooseFile(test::ModalAnswerer& answerer, const QString& path,
+                std::function<void()> then = {}) {
+    answerer.Expect(Kind::Any, [path, then](const Modal& modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal.window);
         auto* name =
             dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
@@ -99,9 +111,27 @@ void ChooseFile(test::ModalAnswerer& answerer, const QString& path) {
         name->setText(file.fileName());
         // The dialog takes the folder in its own time; until it names the file, look again.
         if (dialog->selectedFiles() != QStringList{file.absoluteFilePath()}) return false;
+        if (then) then();
         static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
         return true;
     });
+}
+
+// A message box answered Yes.
+bool Yes(const Modal& modal) {
+    if (QAbstractButton* yes = modal.box ? modal.box->button(QMessageBox::Yes) : nullptr) {
+        yes->click();
+    } else {
+        test::ModalAnswerer::AnswerSafely(modal);
+    }
+    return true;
+}
+
+// A key pressed on a control of the main window, which hands it on to the window, through the
+// key handling the operator's keys take.
+void PressKey(QWidget* control, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QKeyEvent down(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(control, &down);
 }
 
 }  // namespace
@@ -143,6 +173,7 @@ bool ScreenTour::Run(int unitType, bool everything) {
     if (everything) {
         Boxes(tool, answerer);
         Tables(tool, answerer, QString::fromStdString(unit.Folder()));
+        Configuration(tool, answerer, QString::fromStdString(unit.Folder()));
     }
     unit.Stop();
     return m_error.isEmpty();
@@ -307,6 +338,76 @@ void ScreenTour::Tables(AppAssembly& tool, test::ModalAnswerer& answerer, const 
     Press(preview->controls(), preview_ids::BtnClose);
     Press(conversion->controls(), conversion_ids::BtnClose);
     Press(controls, BtnHide);
+    Pump(100ms);
+}
+
+void ScreenTour::Configuration(AppAssembly& tool, test::ModalAnswerer& answerer,
+                               const QString& folder) {
+    // The special setting wizard from Ctrl+H: first the use row alone, then, the use chosen and
+    // three outputs asked for, the signal boxes; cancelled.
+    int look = 0;
+    answerer.Expect(Kind::Box, [this, &answerer, &look](const Modal& question) {
+        answerer.Expect(Kind::Dialog, [this, &answerer, &look](const Modal& wizard) {
+            if (look++ == 0) {
+                Save(wizard.window, QStringLiteral("special_setting_use"));
+                answerer.Expect(Kind::Box, Yes);
+                // Chosen once this look is over; the question about the outputs follows.
+                QtControls* controls = wizard.dialog;
+                QTimer::singleShot(0, wizard.window,
+                                   [controls] { ChooseNext(*controls, special_ids::ComboUse); });
+                return false;
+            }
+            if (wizard.window->height() < special_template::FullHeight) return false;
+            for (const auto& [combo, steps] : {std::pair{special_ids::ComboCn4, 2},
+                                               {special_ids::ComboCn3, 3},
+                                               {special_ids::ComboCn2, 1}}) {
+                for (int i = 0; i < steps; ++i) ChooseNext(*wizard.dialog, combo);
+            }
+            Save(wizard.window, QStringLiteral("special_setting_signals"));
+            Press(*wizard.dialog, special_ids::BtnCancel);
+            return true;
+        });
+        return Yes(question);
+    });
+    QWidget* link = tool.MainWindow().controls().widget(PicLink);
+    PressKey(link, Qt::Key_Control, Qt::ControlModifier);
+    PressKey(link, Qt::Key_H, Qt::ControlModifier);
+    if (look < 2) {
+        Fail(QStringLiteral("the special setting wizard did not grow to its signals; ") +
+             QString::fromStdString(answerer.Describe()));
+    }
+    answerer.Forget();
+
+    // The compare before a download: a file with CN3's and CN4's ratios and a register no setting
+    // shows changed, opened and stopped at the compare.
+    ParameterBlock block = tool.Logic().Model().parameterBlock;
+    const auto put = [&block](int address, std::uint32_t value) {
+        le::Write32(std::span(block)
+                        .subspan(static_cast<std::size_t>(address - addr::ParameterBase))
+                        .first<4>(),
+                    value);
+    };
+    put(addr::GroupBase(3) + output_register::Numerator, 3);
+    put(addr::GroupBase(3) + output_register::Denominator, 8);
+    put(addr::GroupBase(4) + output_register::Numerator, 2);
+    put(0x8200, 1);
+    QByteArray bytes(reinterpret_cast<const char*>(block.data()),
+                     static_cast<qsizetype>(block.size()));
+    bytes.append(static_cast<char>(tool.Logic().Model().unitTypeCode));
+    const QString path = QDir(folder).filePath(QStringLiteral("changed.dat"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        Fail(QStringLiteral("cannot write ") + path);
+        return;
+    }
+    file.close();
+    ChooseFile(answerer, path,
+               [this, &answerer] { SaveNextModal(answerer, QStringLiteral("compare")); });
+    Press(tool.MainWindow().controls(), BtnOpen);
+    if (answerer.Pending()) {
+        answerer.Forget();
+        Fail(QStringLiteral("the compare window did not open"));
+    }
     Pump(100ms);
 }
 

@@ -16,8 +16,8 @@ class ModalAnswerer;
 
 // Walks the tool, connected to vorn-sim, through its screens and saves each one as a PNG:
 // compact, COM, CN1..CN4, full, the left column at 200 %, the monitor and Parameter Setup for one
-// picture set; the message boxes, the About box, the conversion window and the table preview
-// once.
+// picture set; the message boxes, the About box, the conversion window, the table preview, the
+// special setting wizard and the compare window once.
 class ScreenTour {
   public:
     ScreenTour(QString outputFolder, QString simPath);
@@ -36,6 +36,9 @@ class ScreenTour {
     // A laser-calibration file written into `folder` converted in the conversion window, and the
     // table preview of what it made; then one whose build leaves the range.
     void Tables(AppAssembly& tool, test::ModalAnswerer& answerer, const QString& folder);
+    // The special setting wizard at both its sizes, and the compare window before the download
+    // of a file written into `folder`, stopped there.
+    void Configuration(AppAssembly& tool, test::ModalAnswerer& answerer, const QString& folder);
 
     // Saves the window, or a part of it, as it is on screen, at device pixel ratio 1, or 2 as
     // on a 200 % screen.

@@ -58,6 +58,8 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& argu
             if (!value(options.linkPath)) return std::nullopt;
         } else if (name == "--log") {
             if (!value(options.logPath)) return std::nullopt;
+        } else if (name == "--control") {
+            if (!value(options.controlPath)) return std::nullopt;
         } else if (name == "--unit-type") {
             if (!value(text)) return std::nullopt;
             if (!ParseNumber(text, options.unit.unitType) || options.unit.unitType < 0 ||
@@ -118,6 +120,9 @@ faults:
                          and the link goes; plugged back after --replug-after S (default 1)
                          with a fresh pseudo-terminal and the link renewed
   --no-final-progress    never send the final progress report 0xFFFF
+  --control FILE         on SIGHUP, take the faults from FILE instead, one a line: silent,
+                         stray-every N, drop-every N, no-final-progress (those not named are
+                         off); "dump PATH" writes the parameter and table memory to PATH
   SIGUSR1                pull the cable, or plug it back in (no automatic replug)
   SIGINT, SIGTERM        remove the link, print the totals, exit
 

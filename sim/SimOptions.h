@@ -12,6 +12,7 @@ namespace vorn::sim {
 struct SimOptions {
     std::string linkPath;
     std::string logPath;
+    std::string controlPath;  // the faults to take on SIGHUP (FaultControl); empty: none
     UnitSettings unit;
     double hangupAfterS = -1;  // pull the cable this long after start; -1 never
     double replugAfterS = 1;   // and plug it back in after this long

@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 
+#include "FaultControl.h"
 #include "SimLogFormat.h"
 
 namespace vorn::sim {
@@ -16,6 +18,7 @@ namespace vorn::sim {
 namespace {
 
 constexpr int kLoopMs = 2;  // timed answers and "at origin" are looked at this often
+constexpr std::size_t kControlBytes = 4096;  // a control file is a few short lines
 
 int g_signalPipe[2] = {-1, -1};
 
@@ -36,7 +39,7 @@ bool InstallSignals() {
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int number : {SIGINT, SIGTERM, SIGUSR1}) sigaction(number, &action, nullptr);
+    for (const int number : {SIGINT, SIGTERM, SIGUSR1, SIGHUP}) sigaction(number, &action, nullptr);
     // A tool that goes away mid-write must not end the simulator.
     ::signal(SIGPIPE, SIG_IGN);
     return true;
@@ -97,11 +100,54 @@ bool SimSession::HandleSignals() {
                 Pull();
             else
                 Plug();
+        } else if (number == SIGHUP) {
+            TakeControl();
         } else {
             keepRunning = false;
         }
     }
     return keepRunning;
+}
+
+void SimSession::TakeControl() {
+    if (m_options.controlPath.empty()) {
+        m_log.Note(logfile::kClient, "SIGHUP without --control: nothing to take");
+        return;
+    }
+    std::ifstream file(m_options.controlPath, std::ios::binary);
+    std::string text(kControlBytes, '\0');
+    if (file) file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    std::string error = "unreadable";
+    std::optional<FaultControl> control;
+    if (file || file.eof()) {
+        text.resize(static_cast<std::size_t>(file.gcount()));
+        control = FaultControl::Parse(text, error);
+    }
+    if (!control) {
+        m_log.Note(logfile::kClient, "control " + m_options.controlPath + " refused: " + error);
+        return;
+    }
+    m_unit.ApplyFaults(*control, NowUs());
+    // The dump first, so whoever sees the control noted finds it whole.
+    if (control->dumpPath) Dump(*control->dumpPath);
+    m_log.Note(logfile::kFault, "control: " + control->Describe());
+}
+
+void SimSession::Dump(const std::string& path) {
+    // Whole or not at all: whoever waits for the file never reads half of it.
+    const std::string part = path + ".part";
+    {
+        std::ofstream file(part, std::ios::binary | std::ios::trunc);
+        for (const auto memory : {m_unit.ParameterMemory(), m_unit.TableMemory()})
+            file.write(reinterpret_cast<const char*>(memory.data()),
+                       static_cast<std::streamsize>(memory.size()));
+        if (!file.flush()) {
+            m_log.Note(logfile::kClient, "cannot write the dump " + part);
+            return;
+        }
+    }
+    if (std::rename(part.c_str(), path.c_str()) != 0)
+        m_log.Note(logfile::kClient, "cannot write the dump " + path);
 }
 
 int SimSession::Run() {

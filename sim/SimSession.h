@@ -28,6 +28,9 @@ class SimSession {
     void Pull();
     void Receive(std::int64_t nowUs);
     bool HandleSignals();
+    // SIGHUP: the faults (and a dump) from the --control file.
+    void TakeControl();
+    void Dump(const std::string& path);
     void Finish();
 
     SimOptions m_options;

@@ -263,6 +263,15 @@ void SimUnit::SendFinished(std::int64_t nowUs) {
     SendProgress(rsp::ProgressFinished, nowUs);
 }
 
+void SimUnit::ApplyFaults(const FaultControl& control, std::int64_t nowUs) {
+    m_settings.silentAfterUs = control.silent ? nowUs : -1;
+    m_settings.strayEvery = control.strayEvery;
+    m_settings.dropEvery = control.dropEvery;
+    m_settings.noFinalProgress = control.noFinalProgress;
+    // A silence that begins again is noted again.
+    m_silenceNoted = false;
+}
+
 bool SimUnit::EveryNth(int every) const {
     return every > 0 && m_responses % static_cast<std::uint64_t>(every) == 0;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EncoderMotion.h"
+#include "FaultControl.h"
 #include "ISimEvents.h"
 #include "PacingMeter.h"
 #include "UnitSettings.h"
@@ -34,6 +35,9 @@ class SimUnit {
     std::vector<WireFrame> TakeOutput();
     // A pulled cable: a half-received command is lost, answers not yet sent too.
     void LineBreak();
+    // The faults of a control read at nowUs replace those of the command line and any control
+    // before: silence starts now, the counted faults count on from the responses sent so far.
+    void ApplyFaults(const FaultControl& control, std::int64_t nowUs);
 
     // The value a register read of this address answers.
     std::uint32_t RegisterValue(std::uint16_t address) const;

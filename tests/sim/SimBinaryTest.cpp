@@ -1,11 +1,18 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -149,6 +156,52 @@ TEST(SimBinary, ALockedPortIsFreedWhenItsToolGoes) {
     ASSERT_TRUE(line.WritePaced(Frame(cmd::StartRequest)));
     EXPECT_EQ(line.Read(9, kPatience), kIdentification);
     EXPECT_EQ(sim.Stop(), 0);
+}
+
+// The faults of a long run, switched while the simulator runs: a control file read on SIGHUP.
+TEST(SimBinary, AControlFileTakenOnSighupSwitchesTheFaultsAndDumpsTheMemory) {
+    std::string folder = (std::filesystem::temp_directory_path() / "vorn-control-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    const std::string control = folder + "/control";
+    const std::string dump = folder + "/memory.bin";
+    SimProcess sim({"--control", control});
+    ASSERT_TRUE(sim.Start()) << sim.Error();
+    const auto noted = [&](const std::string& note) {
+        return sim.WaitForLog([&](const SimLog& log) {
+            return std::find(log.notes.begin(), log.notes.end(), note) != log.notes.end();
+        });
+    };
+    const auto take = [&](const std::string& text, const std::string& note) {
+        std::ofstream(control, std::ios::trunc) << text;
+        return ::kill(sim.Pid(), SIGHUP) == 0 && noted(note);
+    };
+    LineClient line;
+    ASSERT_TRUE(line.Open(sim.LinkPath()));
+
+    ASSERT_TRUE(take("silent\ndump " + dump + "\n", "FAULT control: silent"));
+    ASSERT_TRUE(line.WritePaced(Frame(cmd::StartRequest)));
+    // The start request came, and its answer was held back.
+    EXPECT_TRUE(noted("FAULT silent: no more answers"));
+    // Written before the control's note, and whole: both memories, the factory configuration's
+    // first register (0x120D1523) at the start.
+    std::ifstream file(dump, std::ios::binary);
+    const std::vector<char> memory{std::istreambuf_iterator<char>(file), {}};
+    ASSERT_EQ(memory.size(), 4096u);
+    EXPECT_EQ(std::vector<char>(memory.begin(), memory.begin() + 4),
+              (std::vector<char>{0x23, 0x15, 0x0D, 0x12}));
+
+    ASSERT_TRUE(take("", "FAULT control: none"));
+    ASSERT_TRUE(line.WritePaced(Frame(cmd::StartRequest)));
+    EXPECT_EQ(line.Read(9, kPatience), kIdentification);
+
+    // A control the simulator cannot take leaves the faults as they were.
+    ASSERT_TRUE(take("stray-every 1\nhang-up\n",
+                     "CLIENT control " + control + " refused: not a control: hang-up"));
+    ASSERT_TRUE(line.WritePaced(Frame(cmd::StartRequest)));
+    EXPECT_EQ(line.Read(9, kPatience), kIdentification);
+
+    EXPECT_EQ(sim.Stop(), 0);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(SimBinary, OutputTakesTheLineRate) {

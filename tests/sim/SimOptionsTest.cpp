@@ -31,7 +31,9 @@ TEST(SimOptions, ReadsEveryOption) {
                                             "1",
                                             "--replug-after",
                                             "0.2",
-                                            "--no-final-progress"},
+                                            "--no-final-progress",
+                                            "--control",
+                                            "/tmp/x/control"},
                                            error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->linkPath, "/tmp/x/COM5");
@@ -46,6 +48,7 @@ TEST(SimOptions, ReadsEveryOption) {
     EXPECT_DOUBLE_EQ(options->hangupAfterS, 1.0);
     EXPECT_DOUBLE_EQ(options->replugAfterS, 0.2);
     EXPECT_TRUE(options->unit.noFinalProgress);
+    EXPECT_EQ(options->controlPath, "/tmp/x/control");
 }
 
 TEST(SimOptions, RefusesWhatTheUnitCannotBe) {
@@ -74,7 +77,7 @@ TEST(SimOptions, HelpDocumentsTheFactoryConfiguration) {
     ASSERT_TRUE(options);
     EXPECT_TRUE(options->help);
     const std::string help = SimOptions::HelpText();
-    for (const char* text : {"--hangup-after", "--no-final-progress", "SIGUSR1",
+    for (const char* text : {"--hangup-after", "--no-final-progress", "--control", "SIGUSR1",
                              "0x8044 = 0x000003E8", "0x8000 = 0x120D1523", "TOTAL rx_bytes="})
         EXPECT_NE(help.find(text), std::string::npos) << text;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -422,6 +423,60 @@ INSTANTIATE_TEST_SUITE_P(
                                 {.osVersion = 0x123456, .ipVersion = 0x010203},
                                 Concat({kOtherId, kOtherId, kOtherId})}),
     [](const auto& instance) { return std::string(instance.param.name); });
+
+// The faults of a control file's text.
+FaultControl Faults(std::string_view text) {
+    std::string error;
+    return FaultControl::Parse(text, error).value();
+}
+
+// The faults a control file hands a running unit replace the command line's, from then on.
+TEST(SimFaultControl, FaultsTakenAtRunTimeReplaceTheCommandLinesFromThenOn) {
+    RecordingEvents events;
+    SimUnit unit(UnitSettings{.dropEvery = 1}, events);
+    const std::uint8_t start = cmd::StartRequest;
+    std::int64_t now = 0;
+    const auto answer = [&] {
+        unit.Receive(std::span(&start, 1), now += 1'000'000);
+        Bytes wire;
+        for (const auto& frame : unit.TakeOutput())
+            wire.insert(wire.end(), frame.bytes.begin(), frame.bytes.end());
+        return wire;
+    };
+    ASSERT_EQ(answer(), kIdShort);
+
+    unit.ApplyFaults(Faults("silent"), now);
+    EXPECT_TRUE(answer().empty());
+    EXPECT_TRUE(answer().empty());
+    // Noted once per silence.
+    EXPECT_EQ(std::count(events.notes.begin(), events.notes.end(), "FAULT silent: no more answers"),
+              1);
+
+    unit.ApplyFaults(Faults("stray-every 1"), now);
+    EXPECT_EQ(answer(), Concat({{0x00}, kId}));
+
+    unit.ApplyFaults(Faults("silent"), now);
+    EXPECT_TRUE(answer().empty());
+    EXPECT_EQ(std::count(events.notes.begin(), events.notes.end(), "FAULT silent: no more answers"),
+              2);
+
+    unit.ApplyFaults(Faults(""), now);
+    EXPECT_EQ(answer(), kId);
+
+    // The final report withheld while the control says so, and sent again after.
+    const Bytes write = BlockWriteFrame(addr::TableHalf0, Filled(2));
+    const auto finals = [&] {
+        for (const std::uint8_t byte : write) unit.Receive(std::span(&byte, 1), now += kPacedUs);
+        std::vector<WireFrame> out = unit.TakeOutput();
+        return std::count_if(out.begin(), out.end(), [](const WireFrame& frame) {
+            return frame.bytes == ProgressFrame(rsp::ProgressFinished);
+        });
+    };
+    unit.ApplyFaults(Faults("no-final-progress"), now);
+    EXPECT_EQ(finals(), 0);
+    unit.ApplyFaults(Faults(""), now);
+    EXPECT_EQ(finals(), 1);
+}
 
 TEST(SimUnitTypes, ResolutionUnitsCarryNoPositionOnCn2) {
     RecordingEvents events;

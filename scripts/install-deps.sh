@@ -8,6 +8,8 @@ packages=(
   # Qt Charts for the table preview; its CMake package needs Qt's OpenGL one.
   qt6-charts-dev libqt6opengl6-dev
   libgtest-dev googletest clang-format
+  # The fuzz targets: clang with libFuzzer and the sanitizers' runtime (scripts/fuzz.sh).
+  clang libclang-rt-14-dev
   # Hangul for the Korean boxes; Liberation Sans has Arial's metrics, the windows' font.
   fonts-nanum fonts-dejavu-core fonts-liberation2
 )

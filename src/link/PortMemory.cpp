@@ -20,6 +20,9 @@ bool IsBlank(char c) {
 }  // namespace
 
 int PortMemory::ReadRememberedPort(const std::filesystem::path& file) {
+    // Only a file is read: opening a pipe would wait for a writer and hold the start-up.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return DefaultPort;
     std::ifstream in(file, std::ios::binary);
     if (!in) return DefaultPort;
     std::array<char, MaxRead> buffer{};

@@ -63,6 +63,8 @@ class MainWindowHarness : public ::testing::Test {
     FakePort port;
     FakeDialogs dialogs;
     FakeFiles files;
+    // The files the window reads and writes: those in memory, unless a test brings real ones.
+    IFiles* windowFiles = &files;
     FakeWindowSystem windows;
     FakeControls main;
     FakeTimers timers;

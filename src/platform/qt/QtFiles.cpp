@@ -1,20 +1,35 @@
 #include "platform/qt/QtFiles.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
 
 namespace vorn {
 
 IFiles::ReadResult QtFiles::read(const std::string& path, std::size_t maxBytes) {
     ReadResult result;
-    const QString name = QString::fromStdString(path);
-    if (QFileInfo(name).isDir()) {
-        result.error = "Cannot open " + path + ": it is a folder";
+    // Opened without waiting, so a pipe without a writer cannot hold the window; what it is, is
+    // asked of the opened file, not of the name, which may change meanwhile.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        result.error = "Cannot open " + path + " (" + std::strerror(errno) + ")";
         return result;
     }
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        result.error = "Cannot open " + path +
+                       (S_ISDIR(status.st_mode) ? ": it is a folder" : ": it is not a file");
+        return result;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         result.error = "Cannot open " + path + " (" + file.errorString().toStdString() + ")";
         return result;
     }

@@ -53,7 +53,10 @@ IFiles::WriteResult QtFiles::write(const std::string& path,
         return {false, "Cannot write " + path + " (" + file.errorString().toStdString() + ")"};
     }
     const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
+    // A file smaller than the write buffer reaches the disk only when flushed, and commit()
+    // renames the temporary file over the target even when that flush failed half-way: the
+    // flush is made and looked at here.
+    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !file.flush()) {
         const std::string reason = file.errorString().toStdString();
         file.cancelWriting();
         return {false, "Cannot write " + path + " (" + reason + ")"};

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# The Debian package's checks, one per call, on a scratch folder that "build" fills:
+#   check-package.sh build SCRATCH CPACK_CONFIG  the package from the build tree's install rules,
+#                                                unpacked into SCRATCH/root as dpkg lays it out
+#   check-package.sh contents SCRATCH SOURCE_DATA DESKTOP_ID "BINARIES" "MAN_PAGES"
+#   check-package.sh control SCRATCH VERSION
+#   check-package.sh metainfo SCRATCH DESKTOP_ID  appstreamcli on the metainfo and the whole root
+#   check-package.sh desktop SCRATCH DESKTOP_ID   desktop-file-validate on the desktop entry
+# A validator that is not installed skips its check (exit 77) with a note of what to install.
+set -euo pipefail
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+skip_without() {
+  if ! command -v "$1" >/dev/null; then
+    echo "SKIP: $1 is not installed (Debian package $2; scripts/install-deps.sh installs it)"
+    exit 77
+  fi
+}
+
+# The single .deb that "build" left.
+package_file() {
+  local debs=("$1"/out/*.deb)
+  [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb in $1/out, found: ${debs[*]}"
+  echo "${debs[0]}"
+}
+
+build() {
+  local scratch=$1 config=$2
+  rm -rf "$scratch"
+  mkdir -p "$scratch/out"
+  cpack -G DEB --config "$config" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
+    { cat "$scratch/cpack.log"; fail "cpack -G DEB failed"; }
+  dpkg-deb -x "$(package_file "$scratch")" "$scratch/root"
+  echo "built and unpacked: $(package_file "$scratch")"
+}
+
+contents() {
+  local scratch=$1 data=$2 id=$3 binaries=$4 man_pages=$5
+  local root=$scratch/root
+  for b in $binaries; do
+    local f=$root/usr/bin/$b
+    [ -f "$f" ] && [ -x "$f" ] || fail "usr/bin/$b is missing or not executable"
+    [ "$(head -c 4 "$f" | od -An -c | tr -d ' ')" = '177ELF' ] || fail "usr/bin/$b is not an ELF file"
+  done
+  cmp -s "$data/$id.desktop" "$root/usr/share/applications/$id.desktop" ||
+    fail "usr/share/applications/$id.desktop is not the tool's desktop entry"
+  cmp -s "$data/vorn-manager.svg" "$root/usr/share/icons/hicolor/scalable/apps/vorn-manager.svg" ||
+    fail "the icon is not in usr/share/icons/hicolor/scalable/apps"
+  grep -qx 'Icon=vorn-manager' "$root/usr/share/applications/$id.desktop" ||
+    fail "the desktop entry does not name the installed icon"
+  local metainfo=$root/usr/share/metainfo/$id.metainfo.xml
+  [ -f "$metainfo" ] || fail "usr/share/metainfo/$id.metainfo.xml is missing"
+  grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo's id is not $id"
+  grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+    fail "the metainfo does not launch $id.desktop"
+  if grep -q '@[A-Za-z_]\+@' "$metainfo"; then fail "the metainfo holds an unreplaced @name@"; fi
+  for m in $man_pages; do
+    local page=$root/usr/share/man/man1/$m
+    [ -s "$page" ] || fail "usr/share/man/man1/$m is missing or empty"
+    grep -qE '^\.(TH|Dt) ' "$page" || fail "usr/share/man/man1/$m has no man page title line"
+  done
+  # Only /usr, and no libraries of its own: everything it links comes from Debian's packages.
+  [ "$(ls "$root")" = usr ] || fail "the package installs outside /usr: $(ls "$root")"
+  local libraries
+  libraries=$(find "$root" -name '*.so' -o -name '*.so.*')
+  [ -z "$libraries" ] || fail "the package bundles libraries: $libraries"
+  echo "contents: $binaries, desktop entry, icon, metainfo, $man_pages"
+}
+
+control() {
+  local scratch=$1 version=$2 deb
+  deb=$(package_file "$scratch")
+  field() { dpkg-deb -f "$deb" "$1"; }
+  [ "$(field Package)" = vorn-manager ] || fail "Package is '$(field Package)'"
+  [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', the project's is $version"
+  [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] ||
+    fail "Architecture is '$(field Architecture)'"
+  [[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] ||
+    fail "Maintainer '$(field Maintainer)' is not a name and an address"
+  [ -n "$(field Section)" ] && [ -n "$(field Description)" ] || fail "Section or Description is empty"
+  local depends
+  depends=$(field Depends)
+  # Each name, without its version and alternatives, is a Debian package this machine knows.
+  local names
+  names=$(echo "$depends" | tr ',|' '\n\n' | sed -E 's/\(.*\)//; s/:any//; s/^ +//; s/ +$//' | grep .)
+  for n in $names; do
+    dpkg-query -W "$n" >/dev/null 2>&1 || fail "Depends names '$n', which is no installed package"
+  done
+  for n in libqt6core6 libqt6gui6 libqt6widgets6 libqt6serialport6 libqt6svg6 libqt6charts6 \
+    fonts-nanum; do
+    echo "$names" | grep -qx "$n" || fail "Depends lacks $n: $depends"
+  done
+  echo "control: $(field Package) $(field Version) $(field Architecture); Depends: $depends"
+}
+
+metainfo() {
+  local scratch=$1 id=$2
+  skip_without appstreamcli appstream
+  appstreamcli validate --no-net "$scratch/root/usr/share/metainfo/$id.metainfo.xml"
+  appstreamcli validate-tree --no-net "$scratch/root"
+}
+
+desktop() {
+  local scratch=$1 id=$2
+  skip_without desktop-file-validate desktop-file-utils
+  desktop-file-validate "$scratch/root/usr/share/applications/$id.desktop"
+  echo "desktop-file-validate: $id.desktop is valid"
+}
+
+case "${1:-}" in
+  build | contents | control | metainfo | desktop) "$@" ;;
+  *) fail "unknown check '${1:-}'" ;;
+esac

@@ -42,8 +42,14 @@ std::optional<std::uint8_t> BytePacer::DueByte() const {
 
 void BytePacer::Wrote() {
     if (m_waiting.empty()) return;
+    const auto now = m_now();
+    if (m_observer) {
+        std::optional<Clock::duration> gap;
+        if (m_lastWrite) gap = now - *m_lastWrite;
+        m_observer(m_waiting.front(), gap);
+    }
     m_waiting.pop_front();
-    m_lastWrite = m_now();
+    m_lastWrite = now;
 }
 
 }  // namespace vorn

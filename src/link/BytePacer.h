@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 namespace vorn {
 
@@ -25,6 +26,10 @@ class BytePacer {
   public:
     using Clock = std::chrono::steady_clock;
     using Now = std::function<Clock::time_point()>;
+    // Told of each byte as it is reported written, with the time since the write before it
+    // (nothing for the first byte): the frame log's gaps. None by default.
+    using WriteObserver =
+        std::function<void(std::uint8_t byte, std::optional<Clock::duration> gap)>;
 
     static constexpr std::chrono::microseconds MinGap{11000};
 
@@ -53,11 +58,14 @@ class BytePacer {
     // measured from now.
     void Wrote();
 
+    void SetWriteObserver(WriteObserver observer) { m_observer = std::move(observer); }
+
   private:
     Now m_now;
     std::deque<std::uint8_t> m_waiting;
     std::optional<Clock::time_point> m_lastWrite;
     std::string m_device;
+    WriteObserver m_observer;
 };
 
 }  // namespace vorn

@@ -20,6 +20,7 @@ bool CdsSerial::QueueCommand(std::uint8_t code, std::span<const std::uint8_t> pa
     const std::array<std::uint8_t, 1> head{code};
     m_transmit.Push(head);
     m_transmit.Push(payload);
+    if (m_observer != nullptr) m_observer->FrameQueued(code, payload);
     return true;
 }
 
@@ -49,6 +50,9 @@ bool CdsSerial::CutFrame(std::uint8_t& code, std::span<std::uint8_t, rsp::MaxPay
     m_receive.Take(head);
     m_receive.Take(payload.first(static_cast<std::size_t>(length)));
     code = head[0];
+    if (m_observer != nullptr) {
+        m_observer->FrameCut(code, payload.first(static_cast<std::size_t>(length)));
+    }
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "link/ByteRing.h"
+#include "link/FrameObserver.h"
 #include "platform/IPort.h"
 #include "wire/Codes.h"
 
@@ -59,6 +60,9 @@ class CdsSerial {
     // waiting) into the receive ring; bytes that do not fit are dropped. Other bits are ignored.
     void OnComEvent(unsigned eventBits);
 
+    // The frame log's tap, none by default; the observer outlives the transport or is unset first.
+    void SetFrameObserver(IFrameObserver* observer) { m_observer = observer; }
+
     CByteRing& ReceiveRing() { return m_receive; }
     const CByteRing& ReceiveRing() const { return m_receive; }
     CByteRing& TransmitRing() { return m_transmit; }
@@ -68,6 +72,7 @@ class CdsSerial {
     IPort& m_port;
     CByteRing m_receive;
     CByteRing m_transmit;
+    IFrameObserver* m_observer = nullptr;
 };
 
 }  // namespace vorn

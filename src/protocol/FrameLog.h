@@ -1,0 +1,79 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "link/FrameObserver.h"
+
+namespace vorn {
+
+// The frame log: every command frame sent and every response frame received, one line each,
+// with its time, its words and its hex, and for a sent frame the gap before each of its bytes.
+// A ring of the last `capacity` lines, each formatted once, when it is complete; readers ask for
+// what is newer than the last line they took, so a window only appends.
+//
+// Sent frames come whole from the transport's queue. When the paced writer reports its writes
+// (TrackWrites), a sent frame waits for its bytes and its line is written once the last one has
+// gone, with the gaps; bytes that never leave (a closed port, dropped unsent bytes) are found
+// when a later frame's bytes go out instead, and the line says so. Without it the line is written
+// when the frame is queued.
+//
+// Wiring: serial.SetFrameObserver(&log); the pacer's SetWriteObserver calls ByteWritten.
+class FrameLog : public IFrameObserver {
+  public:
+    using Clock = std::chrono::steady_clock;
+    using Now = std::function<Clock::time_point()>;
+    using LineSink = std::function<void(const std::string& line)>;
+
+    static constexpr std::size_t DefaultCapacity = 2000;
+    // Sent frames waiting for their bytes; past this the oldest is given up as not written.
+    static constexpr std::size_t MaxWaiting = 256;
+
+    explicit FrameLog(Now now, std::size_t capacity = DefaultCapacity);
+
+    void FrameQueued(std::uint8_t code, std::span<const std::uint8_t> payload) override;
+    void FrameCut(std::uint8_t code, std::span<const std::uint8_t> payload) override;
+    // A byte the paced writer wrote, with the time since the byte before it.
+    void ByteWritten(std::uint8_t byte, std::optional<Clock::duration> gap);
+    // Whether sent frames wait for their written bytes; off by default.
+    void TrackWrites(bool on) { m_trackWrites = on; }
+
+    // Told of each line as it is written, e.g. the opt-in file.
+    void SetLineSink(LineSink sink) { m_sink = std::move(sink); }
+
+    // Lines written so far, the dropped ones included: the change counter of the log.
+    std::uint64_t Written() const { return m_written; }
+    std::size_t Capacity() const { return m_lines.size(); }
+    // The lines numbered from `after` on (0 for all the ring holds), oldest first; lines that
+    // have left the ring are skipped. The next call takes Written() as its `after`.
+    void ForEachSince(std::uint64_t after,
+                      const std::function<void(const std::string&)>& take) const;
+
+  private:
+    struct Waiting {
+        std::vector<std::uint8_t> bytes;
+        std::size_t written = 0;
+        std::string gaps;
+    };
+
+    void WriteSent(const Waiting& frame, const std::string& state);
+    void Write(std::string line);
+    std::string Stamp() const;
+
+    Now m_now;
+    Clock::time_point m_start;
+    std::vector<std::string> m_lines;
+    std::uint64_t m_written = 0;
+    std::deque<Waiting> m_waiting;
+    bool m_trackWrites = false;
+    LineSink m_sink;
+};
+
+}  // namespace vorn

@@ -1,12 +1,6 @@
 #include "app/qt/CVORNApp.h"
 
-#include <signal.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <QApplication>
-#include <QSocketNotifier>
-#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string_view>
@@ -14,42 +8,10 @@
 #include "app/qt/AppAssembly.h"
 #include "app/qt/CommandLine.h"
 #include "app/qt/SkinLook.h"
+#include "platform/qt/QtStopSignals.h"
 #include "platform/qt/QtWindowHost.h"
 
 namespace vorn {
-namespace {
-
-int g_stopPipe[2] = {-1, -1};
-
-void OnStopSignal(int) {
-    // Only what a signal handler may do; the window thread ends the run.
-    const int saved = errno;
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = write(g_stopPipe[1], &byte, 1);
-    errno = saved;
-}
-
-// SIGTERM (a logout, kill) and SIGINT (Ctrl-C) end the run the way closing the window does, so
-// the port is closed on the way out, also while a message box is open. Null if unavailable.
-std::unique_ptr<QSocketNotifier> StopOnSignals() {
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_stopPipe) != 0) return nullptr;
-    auto notifier = std::make_unique<QSocketNotifier>(g_stopPipe[0], QSocketNotifier::Read);
-    QObject::connect(notifier.get(), &QSocketNotifier::activated, [] {
-        char byte = 0;
-        [[maybe_unused]] const ssize_t got = ::read(g_stopPipe[0], &byte, 1);
-        // exit(), not quit(): it leaves every running loop, a modal box's included.
-        QCoreApplication::exit(0);
-    });
-    struct sigaction action {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
-    return notifier;
-}
-
-}  // namespace
 
 int CVORNApp::Run(int argc, char** argv) {
     // Help needs no display: answer it before the window system is asked for one.
@@ -73,7 +35,8 @@ int CVORNApp::Run(int argc, char** argv) {
         return parsed.exitStatus;
     }
 
-    const auto stopOnSignals = StopOnSignals();
+    // exit(), not quit(): it leaves every running loop, a modal box's included.
+    const auto stopOnSignals = StopOnSignals([] { QCoreApplication::exit(0); });
     SkinLook::Install();
     AppAssembly tool(*parsed.options);
     QObject::connect(&tool.MainWindow().window(), &QDialog::finished, &app, &QApplication::quit);

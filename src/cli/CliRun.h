@@ -1,0 +1,63 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/CliOptions.h"
+#include "cli/ExitCode.h"
+#include "cli/OutputFormat.h"
+#include "cli/UnitSession.h"
+#include "platform/IFiles.h"
+#include "platform/IPort.h"
+
+namespace vorn::cli {
+
+// One run of vorn-cli: the same operation on every unit of the command line at once, a port and
+// a session each, all turned by the caller's ticks on the one thread. Collects the lines to
+// print (each unit's events as they come, and its result line when it ends), the questions the
+// units wait on, one at a time, and the progress line; the exit code combines the units'.
+class CliRun {
+  public:
+    using Clock = std::chrono::steady_clock;
+    using PortFactory = std::function<std::unique_ptr<IPort>()>;
+
+    CliRun(CliOptions options, IFiles& files, const PortFactory& makePort);
+    CliRun(const CliRun&) = delete;
+    CliRun& operator=(const CliRun&) = delete;
+
+    void Start(Clock::time_point now);
+    void Tick(Clock::time_point now);
+    // SIGINT or SIGTERM: every unit ends now (watch-counts as its normal end).
+    void Interrupt();
+
+    // The lines for stdout since the last call.
+    std::vector<std::string> TakeOutput();
+    // The question of the first unit (in command line order) that waits on one, led by its
+    // device; nothing while none waits.
+    std::optional<std::string> Question() const;
+    void Answer(bool yes);
+    // What every unit still at work is doing, for a terminal's progress line; empty when none.
+    std::string ProgressLine() const;
+
+    bool Finished() const;
+    ExitCode Exit() const;
+    const CliOptions& Options() const { return m_options; }
+
+  private:
+    void Collect();
+    UnitSession* Asking() const;
+
+    CliOptions m_options;
+    OutputFormat m_format;
+    // The ports outlive the sessions that use them.
+    std::vector<std::unique_ptr<IPort>> m_ports;
+    std::vector<std::unique_ptr<UnitSession>> m_sessions;
+    std::vector<bool> m_resultPrinted;
+    std::vector<std::string> m_output;
+};
+
+}  // namespace vorn::cli

@@ -1,0 +1,214 @@
+#include "cli/UnitSession.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "protocol/Frames.h"
+#include "protocol/ImageDecoder.h"
+#include "protocol/RegisterCodec.h"
+
+namespace vorn::cli {
+
+UnitSession::UnitSession(std::string device, IPort& port, IFiles& files, const CliOptions& options,
+                         std::unique_ptr<Operation> operation)
+    : m_device(std::move(device)),
+      m_port(port),
+      m_files(files),
+      m_options(options),
+      m_operation(std::move(operation)),
+      m_serial(port),
+      m_wait(options.timeout) {
+    m_port.setEventHandler([this](unsigned eventBits) {
+        // A hang-up (a pulled cable) shows as a line error; the wait that then runs out says so.
+        if ((eventBits & IPort::LineError) != 0) m_lineError = true;
+        const int before = m_serial.ReceiveRing().Count();
+        m_serial.OnComEvent(eventBits);
+        if (m_serial.ReceiveRing().Count() != before) m_heard = true;
+    });
+}
+
+UnitSession::~UnitSession() {
+    m_port.setEventHandler({});
+}
+
+void UnitSession::Start(Clock::time_point now) {
+    m_now = now;
+    if (!m_serial.Open(m_device)) {
+        Finish({ExitCode::NoDevice, m_serial.LastOpenFailure()});
+        return;
+    }
+    // Modem-line calls fail on pseudo-terminals; their results are ignored, as the window's.
+    m_serial.SetLine(19200, 8, 'N', 1);
+    m_serial.SetHandshakingOff();
+    m_serial.QueueCommand(cmd::StartRequest, {});
+    m_serial.QueueCommand(cmd::RegisterRead, BuildRegisterRead(addr::UnitIdentity));
+    const bool configuration = m_operation->NeedsConfiguration();
+    if (configuration) m_serial.QueueCommand(cmd::ReadParameterMemory, {});
+    ShowProgress(configuration ? "reading the configuration" : "connecting", 0);
+    Await(TransferTimeout::Awaited::Answer, ExitCode::NoAnswer,
+          configuration ? "No answer from the unit (its unit identity and parameter memory)"
+                        : "No answer from the unit (its unit identity)");
+}
+
+void UnitSession::Tick(Clock::time_point now) {
+    m_now = now;
+    if (Finished()) return;
+    m_sent += m_serial.SendSlice();
+    std::uint8_t code = 0;
+    while (!Finished() && m_serial.CutFrame(code, m_payload)) {
+        Dispatch(code, std::span<const std::uint8_t>(
+                           m_payload.data(), static_cast<std::size_t>(rsp::PayloadLength(code))));
+    }
+    if (Finished()) return;
+    // Every byte from the unit is a sign of life: a wait runs out only on silence, so a memory
+    // block that takes a second to arrive is not cut short by a shorter --timeout.
+    if (m_heard) {
+        m_heard = false;
+        m_wait.ProgressReported(now);
+    }
+    if (m_yesDue) {
+        m_yesDue = false;
+        m_operation->OnAnswer(*this, true);
+        if (Finished()) return;
+    }
+    if (m_wait.Overdue(now, LineIdle()) != TransferTimeout::Awaited::Nothing) {
+        std::string message = m_waitMessage;
+        if (m_lineError) message += " (the port reported a line error: a pulled cable?)";
+        Finish({m_waitCode, std::move(message)});
+        return;
+    }
+    if (m_stage == Stage::Operating && !m_question) m_operation->OnTick(*this);
+}
+
+void UnitSession::Dispatch(std::uint8_t code, std::span<const std::uint8_t> payload) {
+    switch (code) {
+        case rsp::Identification:
+            PollCycle::ApplyIdentification(m_model, payload.first<rsp::IdentificationLength>());
+            m_identified = true;
+            break;
+        case rsp::RegisterValue: {
+            const RegisterValue response =
+                ParseRegisterValue(payload.first<rsp::RegisterValueLength>());
+            ApplyRegisterValue(m_model, response);
+            if (response.address == addr::UnitIdentity) m_hasIdentity = true;
+            break;
+        }
+        case rsp::PositionReport:
+            m_cycle.ApplyPositionReport(m_model, payload.first<rsp::PositionReportLength>());
+            break;
+        case rsp::MemoryBlock:
+            if (m_stage == Stage::Connecting && m_operation->NeedsConfiguration() && !m_hasImage) {
+                DecodeParameterImage(m_model, payload.first<ParameterBlockSize>());
+                m_hasImage = true;
+            }
+            break;
+        default:
+            break;
+    }
+    if (m_stage == Stage::Connecting) {
+        if (m_hasIdentity && (m_hasImage || !m_operation->NeedsConfiguration())) BeginOperation();
+        return;
+    }
+    if (m_stage == Stage::Operating) m_operation->OnFrame(*this, code, payload);
+}
+
+void UnitSession::BeginOperation() {
+    m_stage = Stage::Operating;
+    m_wait.Stop();
+    m_progress.reset();
+    m_operation->Begin(*this);
+}
+
+void UnitSession::Interrupt() {
+    if (Finished()) return;
+    if (m_stage == Stage::Operating) {
+        m_operation->OnInterrupt(*this);
+    } else {
+        Finish({ExitCode::Interrupted, "Interrupted"});
+    }
+}
+
+std::vector<UnitEvent> UnitSession::TakeEvents() {
+    return std::exchange(m_events, {});
+}
+
+void UnitSession::Answer(bool yes) {
+    if (!m_question) return;
+    m_question.reset();
+    m_operation->OnAnswer(*this, yes);
+}
+
+std::optional<UnitSession::ProgressState> UnitSession::Progress() const {
+    if (Finished() || !m_progress) return std::nullopt;
+    ProgressState state = *m_progress;
+    state.done = std::min(std::max(m_sent, m_reported), state.total);
+    return state;
+}
+
+bool UnitSession::Queue(std::uint8_t code, std::span<const std::uint8_t> payload) {
+    return m_serial.QueueCommand(code, payload);
+}
+
+bool UnitSession::LineIdle() const {
+    return m_serial.TransmitRing().Count() == 0 && !m_serial.SliceGoingOut();
+}
+
+void UnitSession::Await(TransferTimeout::Awaited awaited, ExitCode code, std::string message) {
+    switch (awaited) {
+        case TransferTimeout::Awaited::ProgressReports:
+            m_wait.AwaitProgress();
+            break;
+        case TransferTimeout::Awaited::TableMemoryBlock:
+            m_wait.AwaitTableMemory();
+            break;
+        case TransferTimeout::Awaited::Answer:
+            m_wait.AwaitAnswer();
+            break;
+        case TransferTimeout::Awaited::Nothing:
+            m_wait.Stop();
+            break;
+    }
+    m_waitCode = code;
+    m_waitMessage = std::move(message);
+}
+
+ProgressStep UnitSession::FollowProgress(TransferKind kind, std::uint8_t code,
+                                         std::span<const std::uint8_t> payload) {
+    // A report while nothing of this operation is in flight belongs to nothing.
+    if (code != rsp::ProgressReport || kind == TransferKind::None) return ProgressStep::Nothing;
+    const std::uint16_t count = ParseProgressCount(payload.first<rsp::ProgressReportLength>());
+    const ProgressStep step = DecideProgressReport(kind, count);
+    if (step == ProgressStep::ShowCount) {
+        m_wait.ProgressReported(m_now);
+        m_reported = count;
+    }
+    return step;
+}
+
+void UnitSession::ShowProgress(std::string phase, int total) {
+    m_progress = ProgressState{std::move(phase), 0, total};
+    m_sent = 0;
+    m_reported = 0;
+}
+
+void UnitSession::Ask(std::string question) {
+    if (m_options.yes) {
+        m_yesDue = true;
+        return;
+    }
+    m_question = std::move(question);
+}
+
+void UnitSession::Finish(UnitResult result) {
+    if (Finished()) return;
+    m_stage = Stage::Done;
+    m_result = std::move(result);
+    m_wait.Stop();
+    m_question.reset();
+    m_yesDue = false;
+    // Nothing of this run goes to the unit after its end.
+    m_serial.DropUnsent();
+    if (m_serial.IsOpen()) m_serial.Close();
+}
+
+}  // namespace vorn::cli

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "cli/Operation.h"
+#include "cli/UnitContext.h"
+#include "comp/TransferTimeout.h"
+#include "config/ChannelModel.h"
+#include "link/DsSerial.h"
+#include "platform/IFiles.h"
+#include "platform/IPort.h"
+#include "protocol/PollCycle.h"
+#include "wire/Codes.h"
+
+namespace vorn::cli {
+
+// One unit of a run: its port with the window's transport (the transmit ring paced out a slice
+// at a time through the port's paced writer, the receive ring cut into frames), its model, and
+// the operation that runs on it. Start opens the port and connects as the window does (start
+// request, unit identity, and the parameter memory when the operation needs the configuration);
+// every Tick paces the next slice out, cuts every complete frame, keeps the model up to date
+// from it (identification, register values, position reports, the image) and hands it on, and
+// ends the unit when its wait runs out: when the unit stays silent for --timeout once everything
+// queued has gone out. Time is the caller's clock, so tests tick by hand.
+class UnitSession final : public UnitContext {
+  public:
+    struct ProgressState {
+        std::string phase;
+        int done = 0;
+        int total = 0;  // 0: no figures, only the phase
+    };
+
+    UnitSession(std::string device, IPort& port, IFiles& files, const CliOptions& options,
+                std::unique_ptr<Operation> operation);
+    ~UnitSession() override;
+    UnitSession(const UnitSession&) = delete;
+    UnitSession& operator=(const UnitSession&) = delete;
+
+    void Start(Clock::time_point now);
+    void Tick(Clock::time_point now);
+    void Interrupt();
+
+    bool Finished() const { return m_result.has_value(); }
+    const std::optional<UnitResult>& Result() const { return m_result; }
+    // What the operation said since the last call, in order.
+    std::vector<UnitEvent> TakeEvents();
+    // The question the unit waits on; never with --yes, which answers Yes on the next tick.
+    const std::optional<std::string>& PendingQuestion() const { return m_question; }
+    void Answer(bool yes);
+    std::optional<ProgressState> Progress() const;
+
+    // UnitContext.
+    const std::string& Device() const override { return m_device; }
+    const CliOptions& Options() const override { return m_options; }
+    ChannelModel& Model() override { return m_model; }
+    IFiles& Files() override { return m_files; }
+    Clock::time_point Now() const override { return m_now; }
+    bool Identified() const override { return m_identified; }
+    bool Queue(std::uint8_t code, std::span<const std::uint8_t> payload) override;
+    int TransmitRoom() const override { return m_serial.TransmitRing().Room(); }
+    bool LineIdle() const override;
+    void Await(TransferTimeout::Awaited awaited, ExitCode code, std::string message) override;
+    void StopWaiting() override { m_wait.Stop(); }
+    ProgressStep FollowProgress(TransferKind kind, std::uint8_t code,
+                                std::span<const std::uint8_t> payload) override;
+    void ShowProgress(std::string phase, int total) override;
+    void Emit(UnitEvent event) override { m_events.push_back(std::move(event)); }
+    void Ask(std::string question) override;
+    void Finish(UnitResult result) override;
+
+  private:
+    enum class Stage { Connecting, Operating, Done };
+    void Dispatch(std::uint8_t code, std::span<const std::uint8_t> payload);
+    void BeginOperation();
+
+    std::string m_device;
+    IPort& m_port;
+    IFiles& m_files;
+    const CliOptions& m_options;
+    std::unique_ptr<Operation> m_operation;
+    CdsSerial m_serial;
+    ChannelModel m_model;
+    PollCycle m_cycle;  // for its decoding of the position report and the identification
+    std::array<std::uint8_t, rsp::MaxPayload> m_payload{};
+    Clock::time_point m_now{};
+
+    Stage m_stage = Stage::Connecting;
+    bool m_hasIdentity = false;
+    bool m_hasImage = false;
+    bool m_identified = false;
+    bool m_lineError = false;
+    bool m_heard = false;  // bytes came from the unit since the last tick
+
+    TransferTimeout m_wait;
+    ExitCode m_waitCode = ExitCode::NoAnswer;
+    std::string m_waitMessage;
+
+    std::optional<std::string> m_question;
+    bool m_yesDue = false;
+    std::optional<ProgressState> m_progress;
+    int m_sent = 0;      // bytes paced out since the progress began
+    int m_reported = 0;  // the unit's last progress count
+    std::vector<UnitEvent> m_events;
+    std::optional<UnitResult> m_result;
+};
+
+}  // namespace vorn::cli

@@ -1,0 +1,129 @@
+#include "cli/qt/QtCliLoop.h"
+
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <chrono>
+#include <cstdio>
+
+#include "platform/qt/QtStopSignals.h"
+
+namespace vorn::cli {
+namespace {
+
+bool IsYes(const std::string& answer) {
+    const std::size_t first = answer.find_first_not_of(" \t");
+    return first != std::string::npos && (answer[first] == 'y' || answer[first] == 'Y');
+}
+
+}  // namespace
+
+QtCliLoop::QtCliLoop(CliRun& run) : m_run(run) {
+    m_progressTerminal = isatty(STDERR_FILENO) == 1;
+    m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.setInterval(TickMs);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { OnTick(); });
+
+    m_stop = StopOnSignals([this] {
+        m_run.Interrupt();
+        AfterTurn();
+    });
+}
+
+int QtCliLoop::Exec() {
+    m_run.Start(std::chrono::steady_clock::now());
+    AfterTurn();
+    if (m_run.Finished()) return Status(m_run.Exit());
+    m_timer.start();
+    QCoreApplication::exec();
+    return Status(m_run.Exit());
+}
+
+void QtCliLoop::OnTick() {
+    m_run.Tick(std::chrono::steady_clock::now());
+    AfterTurn();
+}
+
+void QtCliLoop::AfterTurn() {
+    Print();
+    AskNext();
+    if (m_run.Finished()) {
+        ClearProgress();
+        m_timer.stop();
+        QCoreApplication::exit(Status(m_run.Exit()));
+        return;
+    }
+    if (!m_asking) ShowProgress();
+}
+
+void QtCliLoop::Print() {
+    const std::vector<std::string> lines = m_run.TakeOutput();
+    if (lines.empty()) return;
+    ClearProgress();
+    for (const std::string& line : lines) {
+        std::fputs(line.c_str(), stdout);
+        std::fputc('\n', stdout);
+    }
+    std::fflush(stdout);
+}
+
+void QtCliLoop::AskNext() {
+    if (m_asking) return;
+    const std::optional<std::string> question = m_run.Question();
+    if (!question) return;
+    if (m_inputEnded) {
+        m_run.Answer(false);
+        Print();
+        AskNext();
+        return;
+    }
+    ClearProgress();
+    std::fprintf(stderr, "%s [y/N] ", question->c_str());
+    std::fflush(stderr);
+    m_asking = true;
+    m_line.clear();
+    if (!m_input) {
+        m_input = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
+        QObject::connect(m_input.get(), &QSocketNotifier::activated, [this] { OnInput(); });
+    }
+    m_input->setEnabled(true);
+}
+
+void QtCliLoop::OnInput() {
+    char buffer[256];
+    const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (got <= 0) {
+        // The end of the input answers No, this question and every later one.
+        m_inputEnded = true;
+        m_input->setEnabled(false);
+        std::fputc('\n', stderr);
+    } else {
+        m_line.append(buffer, static_cast<std::size_t>(got));
+        if (m_line.find('\n') == std::string::npos) return;
+        m_input->setEnabled(false);
+    }
+    m_asking = false;
+    m_run.Answer(!m_inputEnded && IsYes(m_line));
+    AfterTurn();
+}
+
+void QtCliLoop::ShowProgress() {
+    if (!m_progressTerminal) return;
+    const std::string line = m_run.ProgressLine();
+    if (line.empty()) {
+        ClearProgress();
+        return;
+    }
+    std::fprintf(stderr, "\r%s\033[K", line.c_str());
+    std::fflush(stderr);
+    m_progressShown = true;
+}
+
+void QtCliLoop::ClearProgress() {
+    if (!m_progressShown) return;
+    std::fputs("\r\033[K", stderr);
+    std::fflush(stderr);
+    m_progressShown = false;
+}
+
+}  // namespace vorn::cli

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QSocketNotifier>
+#include <QTimer>
+#include <memory>
+#include <string>
+
+#include "cli/CliRun.h"
+
+namespace vorn::cli {
+
+// Turns a CliRun on a QCoreApplication's event loop: a precise timer ticks every unit, the
+// results go to stdout as they come, a question is asked on stderr and its answer read from
+// stdin without blocking the loop (the other units' lines keep being paced meanwhile), progress
+// goes to stderr only when that is a terminal, and SIGINT or SIGTERM interrupt the run.
+class QtCliLoop {
+  public:
+    static constexpr int TickMs = 10;
+
+    explicit QtCliLoop(CliRun& run);
+    QtCliLoop(const QtCliLoop&) = delete;
+    QtCliLoop& operator=(const QtCliLoop&) = delete;
+
+    // Runs until every unit has ended; returns the exit status.
+    int Exec();
+
+  private:
+    void OnTick();
+    void AfterTurn();
+    void Print();
+    void AskNext();
+    void OnInput();
+    void ShowProgress();
+    void ClearProgress();
+
+    CliRun& m_run;
+    QTimer m_timer;
+    std::unique_ptr<QSocketNotifier> m_input;
+    std::unique_ptr<QSocketNotifier> m_stop;
+    bool m_progressTerminal = false;
+    bool m_progressShown = false;
+    bool m_asking = false;
+    bool m_inputEnded = false;
+    std::string m_line;  // the answer typed so far
+};
+
+}  // namespace vorn::cli

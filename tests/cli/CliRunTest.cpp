@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CliHarness.h"
+#include "TestFrames.h"
+#include "cli/CliRun.h"
+#include "files/ConfigurationTexts.h"
+
+namespace vorn::cli::test {
+namespace {
+
+using vorn::test::MemoryBlockFrame;
+using vorn::test::ProgressFrame;
+using vorn::test::RegisterValueFrame;
+
+// A run over several units on fake ports the test reaches by the units' order.
+class RunHarness {
+  public:
+    explicit RunHarness(CliOptions options)
+        : m_run(std::move(options), files, [this] {
+              auto port = std::make_unique<FakePort>();
+              ports.push_back(port.get());
+              return port;
+          }) {}
+
+    void Start() { m_run.Start(m_now); }
+    void Tick(std::chrono::milliseconds by = 10ms) {
+        m_now += by;
+        m_run.Tick(m_now);
+    }
+    // The unit's answers to the connect: its identity and, as asked, the image.
+    void Answer(std::size_t unit, bool image) {
+        ports[unit]->feed(RegisterValueFrame(addr::UnitIdentity, kIdentity));
+        if (image) ports[unit]->feed(MemoryBlockFrame(TestImage()));
+    }
+
+    CliRun& Run() { return m_run; }
+    FakeFiles files;
+    std::vector<FakePort*> ports;
+
+  private:
+    CliRun m_run;
+    std::chrono::steady_clock::time_point m_now{std::chrono::hours(1)};
+};
+
+CliOptions TwoUnits(OperationKind operation) {
+    CliOptions options = OptionsFor(operation);
+    options.devices = {"/dev/ttyUSB0", "/dev/ttyUSB1"};
+    return options;
+}
+
+TEST(Run, EveryUnitGetsItsOwnPortAndOneResultLineAndTheExitCodeCombinesThem) {
+    CliOptions options = TwoUnits(OperationKind::ReadRegister);
+    options.address = 0x8044;
+    RunHarness run(options);
+    ASSERT_EQ(run.ports.size(), 2u);
+    run.ports[0]->failEveryOpen(OpenFailure::NoDevice);
+    run.Start();
+    // The unit without a device says so at once; the other goes on.
+    EXPECT_EQ(run.Run().TakeOutput(),
+              std::vector<std::string>{
+                  "/dev/ttyUSB0: FAILED (3, no device): No device /dev/ttyUSB0: plug in the "
+                  "unit's USB adapter or choose another port"});
+    EXPECT_FALSE(run.Run().Finished());
+    run.Tick();
+    run.Answer(1, false);
+    run.Tick();
+    run.Tick();
+    run.ports[1]->feed(RegisterValueFrame(0x8044, 1000));
+    run.Tick();
+    EXPECT_EQ(run.Run().TakeOutput(),
+              std::vector<std::string>{"/dev/ttyUSB1: 0x8044 = 1000 (0x3e8)"});
+    ASSERT_TRUE(run.Run().Finished());
+    EXPECT_EQ(run.Run().Exit(), ExitCode::NoDevice);
+    EXPECT_EQ(run.ports[1]->openedDevices(), std::vector<std::string>{"/dev/ttyUSB1"});
+}
+
+TEST(Run, UnitsThatFailForDifferentReasonsGiveTheMixedCode) {
+    RunHarness run(TwoUnits(OperationKind::ClearCounts));
+    run.ports[0]->failEveryOpen(OpenFailure::InUse);
+    run.Start();
+    for (int i = 0; i < 120; ++i) run.Tick();
+    ASSERT_TRUE(run.Run().Finished());
+    EXPECT_EQ(run.Run().Exit(), ExitCode::Mixed);
+    const std::vector<std::string> lines = run.Run().TakeOutput();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[1].find("/dev/ttyUSB1: FAILED (4, no answer)"), std::string::npos) << lines[1];
+}
+
+TEST(Run, QuestionsAreAskedOneUnitAtATimeInCommandLineOrder) {
+    CliOptions options = TwoUnits(OperationKind::DownloadConfig);
+    options.file = "cfg.dat";
+    RunHarness run(options);
+    const Image image = TestImage();
+    std::vector<std::uint8_t> file(image.begin(), image.begin() + ParameterBlockSize);
+    file.push_back(1);
+    run.files.put("cfg.dat", file);
+    run.Start();
+    run.Tick();
+    run.Answer(1, true);
+    run.Answer(0, true);
+    run.Tick();
+    const std::string question(config_text::ApplyQuestion);
+    EXPECT_EQ(run.Run().Question(), "/dev/ttyUSB0: " + question);
+    run.Run().Answer(false);
+    EXPECT_EQ(run.Run().Question(), "/dev/ttyUSB1: " + question);
+    run.Run().Answer(true);
+    EXPECT_FALSE(run.Run().Question().has_value());
+    const std::vector<std::string> lines = run.Run().TakeOutput();
+    // Each unit's compare, then the first one's end.
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "/dev/ttyUSB0: " + std::string(config_text::DownloadChangesNothing));
+    EXPECT_EQ(lines[1], "/dev/ttyUSB1: " + std::string(config_text::DownloadChangesNothing));
+    EXPECT_EQ(lines[2],
+              "/dev/ttyUSB0: FAILED (8, declined): not downloaded: the question was not answered "
+              "Yes");
+    // The second unit's download shows its progress while it goes out.
+    run.Tick();
+    run.Tick();
+    EXPECT_EQ(run.Run().ProgressLine(), "/dev/ttyUSB1 parameters 128/1034");
+    run.ports[1]->feed(ProgressFrame(600));
+    run.Tick();
+    EXPECT_EQ(run.Run().ProgressLine(), "/dev/ttyUSB1 parameters 600/1034");
+}
+
+TEST(Run, JsonGivesOneObjectPerLineForEveryUnit) {
+    CliOptions options = TwoUnits(OperationKind::Identify);
+    options.json = true;
+    RunHarness run(options);
+    run.Start();
+    run.Tick();
+    run.Answer(0, true);
+    run.Answer(1, true);
+    run.Tick();
+    ASSERT_TRUE(run.Run().Finished());
+    EXPECT_EQ(run.Run().Exit(), ExitCode::Success);
+    const std::vector<std::string> lines = run.Run().TakeOutput();
+    ASSERT_EQ(lines.size(), 2u);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].rfind("{\"device\":\"/dev/ttyUSB" + std::to_string(i) +
+                                     "\",\"event\":\"result\",\"operation\":\"identify\","
+                                     "\"ok\":true,\"exit\":0,\"status\":\"ok\",",
+                                 0),
+                  0u)
+            << lines[i];
+        EXPECT_EQ(lines[i].back(), '}');
+    }
+}
+
+TEST(Run, AnInterruptEndsEveryUnit) {
+    RunHarness run(TwoUnits(OperationKind::ReadTable));
+    run.Start();
+    run.Tick();
+    run.Run().Interrupt();
+    ASSERT_TRUE(run.Run().Finished());
+    EXPECT_EQ(run.Run().Exit(), ExitCode::Interrupted);
+    EXPECT_EQ(run.Run().TakeOutput().size(), 2u);
+}
+
+}  // namespace
+}  // namespace vorn::cli::test

@@ -11,7 +11,7 @@
 //   <ms> VIOLATION gap_us=<n> byte=<hex>
 //   <ms> CABLE plugged|pulled
 //   <ms> UNKNOWN byte=<hex>
-//   <ms> CLIENT <text>          <ms> FAULT <text>
+//   <ms> CLIENT <text>          <ms> FAULT <text, beginning with one of the notes below>
 //   TOTAL rx_bytes=<n> violations=<m> min_gap_us=<g> tx_frames=<k>     (at exit, no time)
 //
 // <ms> is milliseconds since the simulator started. first_us and last_us are the microseconds
@@ -27,6 +27,13 @@ inline constexpr std::string_view kUnknown = "UNKNOWN";
 inline constexpr std::string_view kClient = "CLIENT";
 inline constexpr std::string_view kFault = "FAULT";
 inline constexpr std::string_view kTotal = "TOTAL";
+
+// How the FAULT lines begin, one for each fault injected, and for a control taken.
+inline constexpr std::string_view kStrayNote = "stray byte";
+inline constexpr std::string_view kLostNote = "last byte of";
+inline constexpr std::string_view kSilentNote = "silent: no more answers";
+inline constexpr std::string_view kWithheldNote = "final progress report withheld";
+inline constexpr std::string_view kControlNote = "control:";
 
 inline constexpr std::string_view kPlugged = "plugged";
 inline constexpr std::string_view kPulled = "pulled";

@@ -130,7 +130,7 @@ void SimSession::TakeControl() {
     m_unit.ApplyFaults(*control, NowUs());
     // The dump first, so whoever sees the control noted finds it whole.
     if (control->dumpPath) Dump(*control->dumpPath);
-    m_log.Note(logfile::kFault, "control: " + control->Describe());
+    m_log.Note(logfile::kFault, std::string(logfile::kControlNote) + " " + control->Describe());
 }
 
 void SimSession::Dump(const std::string& path) {

@@ -257,7 +257,7 @@ void SimUnit::SendProgress(std::uint16_t count, std::int64_t nowUs) {
 
 void SimUnit::SendFinished(std::int64_t nowUs) {
     if (m_settings.noFinalProgress) {
-        m_events.Note(logfile::kFault, "final progress report withheld");
+        m_events.Note(logfile::kFault, logfile::kWithheldNote);
         return;
     }
     SendProgress(rsp::ProgressFinished, nowUs);
@@ -279,7 +279,7 @@ bool SimUnit::EveryNth(int every) const {
 void SimUnit::Respond(std::uint8_t code, std::span<const std::uint8_t> payload,
                       std::int64_t nowUs) {
     if (m_settings.silentAfterUs >= 0 && nowUs >= m_settings.silentAfterUs) {
-        if (!m_silenceNoted) m_events.Note(logfile::kFault, "silent: no more answers");
+        if (!m_silenceNoted) m_events.Note(logfile::kFault, logfile::kSilentNote);
         m_silenceNoted = true;
         return;
     }
@@ -289,7 +289,8 @@ void SimUnit::Respond(std::uint8_t code, std::span<const std::uint8_t> payload,
     frame.bytes.reserve(2 + payload.size());
     if (EveryNth(m_settings.strayEvery)) {
         frame.bytes.push_back(kStrayByte);
-        m_events.Note(logfile::kFault, Hex("stray byte 00 before %02x", code));
+        m_events.Note(logfile::kFault,
+                      std::string(logfile::kStrayNote) + Hex(" 00 before %02x", code));
     }
     frame.bytes.push_back(code);
     frame.bytes.insert(frame.bytes.end(), payload.begin(), payload.end());
@@ -298,7 +299,7 @@ void SimUnit::Respond(std::uint8_t code, std::span<const std::uint8_t> payload,
         // The last byte is lost: the tool takes the next response's code as this one's payload.
         frame.bytes.pop_back();
         --frame.payloadLength;
-        m_events.Note(logfile::kFault, Hex("last byte of %02x lost", code));
+        m_events.Note(logfile::kFault, std::string(logfile::kLostNote) + Hex(" %02x lost", code));
     }
     m_output.push_back(std::move(frame));
 }

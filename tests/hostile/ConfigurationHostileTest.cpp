@@ -71,7 +71,7 @@ std::vector<Row> Rows() {
         File("TextCrLf", BytesOf(text), kSilent),
         File("TextLfOnly", BytesOf(LfOnly(text)), kSilent),
         File("TextUtf16", Utf16(text), kSilent),
-        File("VeryLongLine", BytesOf(std::string(10u << 20, 'x')), kSilent),
+        LongFileRow("VeryLongLine", "c.dat", {"", 10u << 20, 'x', ""}, kSilent),
     };
     AddUnreadableRows(rows, "", "u.dat", Configuration(), OpenResult{}, true);
     return rows;

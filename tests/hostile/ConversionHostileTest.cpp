@@ -88,8 +88,8 @@ std::vector<Row> Rows() {
         File("LfOnly", BytesOf(LfOnly(kGood)), AsGoodFile()),
         File("Utf16", Utf16(kGood), AsGoodFile()),
         File("Utf8Mark", Utf8Marked(kGood), AsGoodFile()),
-        File("VeryLongLine", BytesOf(Replaced(kGood, "Header line 1", std::string(10u << 20, 'h'))),
-             AsGoodFile()),
+        LongFileRow("VeryLongLine", "c.rtl", Split(kGood, "Header line 1", 10u << 20, 'h'),
+                    AsGoodFile()),
         File(
             "NulPadding",
             [] {
@@ -110,10 +110,10 @@ std::vector<Row> Rows() {
         File("WithoutTheDeviationsMarker", BytesOf(Replaced(kGood, "DEVIATIONS::\r\n", "")),
              Converted(6)),
         // 500 targets over blank lines: none of their lines has a deviation.
-        File("BlankLines",
-             BytesOf(Replaced(kGood, "Targets: 4", "Targets: 500").substr(0, 200) +
-                     std::string(LargestText - 200, '\n')),
-             Converted(502)),
+        LongFileRow("BlankLines", "c.rtl",
+                    {Replaced(kGood, "Targets: 4", "Targets: 500").substr(0, 200),
+                     LargestText - 200, '\n', ""},
+                    Converted(502)),
         // A deviation held at the int32 bound: no entry can take that step.
         File("DeviationOutOfRange", BytesOf(outOfRange.Text()), Converted(6, true)),
         {"Huge", [](HostileFolder& f) { return f.Sparse("c.rtl", BytesOf(kGood), HugeFileSize); },

@@ -28,6 +28,20 @@ std::string HostileFolder::File(const std::string& name, const Bytes& bytes) con
     return Path(name);
 }
 
+LongText Split(const std::string& text, const std::string& after, std::size_t count, char fill) {
+    const std::size_t at = text.find(after);
+    EXPECT_NE(at, std::string::npos) << after;
+    const std::size_t end = at == std::string::npos ? text.size() : at + after.size();
+    return {text.substr(0, end), count, fill, text.substr(end)};
+}
+
+std::string HostileFolder::File(const std::string& name, const LongText& text) const {
+    Bytes bytes = BytesOf(text.head);
+    bytes.resize(bytes.size() + text.count, static_cast<std::uint8_t>(text.fill));
+    bytes.insert(bytes.end(), text.tail.begin(), text.tail.end());
+    return File(name, bytes);
+}
+
 std::string HostileFolder::Sparse(const std::string& name, const Bytes& head,
                                   std::uintmax_t size) const {
     const std::string path = File(name, head);

@@ -14,6 +14,18 @@
 // chooses in the file dialog.
 namespace vorn::test {
 
+// A text of `count` times `fill` between `head` and `tail`, made only when its file is: held by
+// every row of every test process, the large texts would cost each process hundreds of MB.
+struct LongText {
+    std::string head;
+    std::size_t count = 0;
+    char fill = ' ';
+    std::string tail;
+};
+
+// `text` with a long run of `fill` behind the first `after` in it.
+LongText Split(const std::string& text, const std::string& after, std::size_t count, char fill);
+
 class HostileFolder {
   public:
     explicit HostileFolder(std::filesystem::path folder) : m_folder(std::move(folder)) {}
@@ -24,6 +36,7 @@ class HostileFolder {
     std::string Path(const std::string& name) const { return (m_folder / name).string(); }
 
     std::string File(const std::string& name, const Bytes& bytes) const;
+    std::string File(const std::string& name, const LongText& text) const;
     // `head`, then a hole up to `size` bytes: a sparse file, so 100 MB cost neither disk nor time.
     std::string Sparse(const std::string& name, const Bytes& head, std::uintmax_t size) const;
     std::string Folder(const std::string& name) const;

@@ -43,6 +43,13 @@ struct HostileRow {
     const Unreadable* unreadable = nullptr;  // a kind that root may be unable to produce
 };
 
+// A row whose file is a long text, made when the row runs.
+template <typename Result>
+HostileRow<Result> LongFileRow(std::string name, std::string file, LongText text, Result result) {
+    return {std::move(name), [file, text](HostileFolder& f) { return f.File(file, text); },
+            std::move(result)};
+}
+
 // Adds the rows of every kind that cannot be read, each made under `name` with `content` as what
 // a pipe carries, all with the same result; pipes only when `pipes` (a reader bounded below what
 // a pipe holds).

@@ -49,7 +49,7 @@ std::vector<Row> Rows() {
         Text("HugeNumber", "COMPORT=  99999999999", 5),
         Text("OutOfTheList", "COMPORT=  300", 300),
         Text("NotANumber", "COMPORT=  seven", 5),
-        Text("VeryLongLine", std::string(10u << 20, 'x'), 5),
+        LongFileRow("VeryLongLine", "init.cfg", {"", 10u << 20, 'x', ""}, PortResult{5}),
         Text("NumberBeyondTheRead", "COMPORT=" + std::string(200, ' ') + "7", 5),
     };
     // Read as a file, the pipe would give port 9.

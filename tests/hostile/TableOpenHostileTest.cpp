@@ -175,11 +175,11 @@ std::vector<Row> Rows() {
              ByteList(Listed({-1, 0, 44, 127}))),
         File("ByteListNotNumbers", "t.mtb", BytesOf("abc\r\n--5\r\n0x10\r\n 4 5\r\n"),
              ByteList(Listed({kBefore, kBefore, 0, 4}))),
-        File("ByteListVeryLongLine", "t.mtb", BytesOf(std::string(10u << 20, '1') + "\r\n5\r\n"),
-             ByteList(Listed({-1, 5}))),
+        LongFileRow("ByteListVeryLongLine", "t.mtb", {"", 10u << 20, '1', "\r\n5\r\n"},
+                    ByteList(Listed({-1, 5}))),
         // A number is looked for across blank lines: every entry finds the one at the end.
-        File("ByteListBlankLines", "t.mtb", BytesOf(std::string(LargestText, '\n') + "5\r\n"),
-             ByteList(Filled(5))),
+        LongFileRow("ByteListBlankLines", "t.mtb", {"", LargestText, '\n', "5\r\n"},
+                    ByteList(Filled(5))),
 
         // Point files: built for CN1 and shown; a count outside 0..1024 refused.
         File("PointFileCrLf", "p.comp", points, Points(RampEntries(), 4)),
@@ -218,15 +218,12 @@ std::vector<Row> Rows() {
              BytesOf(Replaced(kPoints, "1024" + kRowSpaces + ",250", "1024" + kRowSpaces + ",n/a")),
              // The sample at 1024 um is 0, the next 500.
              Points(Listed({0, 4}, 0), 4)),
-        File("PointFileVeryLongLine", "p.comp",
-             BytesOf(Replaced(kPoints, ",Value(um)", ",Value(um)" + std::string(10u << 20, ' '))),
-             Points(RampEntries(), 4)),
-        File("PointFileBlankLines", "p.comp",
-             BytesOf(PointHeader("1024") + std::string(LargestText - 200, '\n')),
-             Points(Filled(0), 1024)),
-        File("PointFileWithoutCommas", "p.comp",
-             BytesOf(PointHeader("1024") + std::string(LargestText - 200, 'x')),
-             Points(Filled(0), 1024)),
+        LongFileRow("PointFileVeryLongLine", "p.comp", Split(kPoints, ",Value(um)", 10u << 20, ' '),
+                    Points(RampEntries(), 4)),
+        LongFileRow("PointFileBlankLines", "p.comp",
+                    {PointHeader("1024"), LargestText - 200, '\n', ""}, Points(Filled(0), 1024)),
+        LongFileRow("PointFileWithoutCommas", "p.comp",
+                    {PointHeader("1024"), LargestText - 200, 'x', ""}, Points(Filled(0), 1024)),
     };
     AddUnreadableRows(rows, "MemoryFile", "u.mem", Memory(2048), Nothing(TableFile::Memory), true);
     AddUnreadableRows(rows, "ByteList", "u.mtb", byteList, Nothing(TableFile::ByteList), false);

@@ -68,43 +68,50 @@ void QtCliLoop::Print() {
 }
 
 void QtCliLoop::AskNext() {
-    if (m_asking) return;
-    const std::optional<std::string> question = m_run.Question();
-    if (!question) return;
-    if (m_inputEnded) {
-        m_run.Answer(false);
+    while (!m_asking) {
+        const std::optional<std::string> question = m_run.Question();
+        if (!question) return;
+        ClearProgress();
+        std::fprintf(stderr, "%s [y/N] ", question->c_str());
+        std::fflush(stderr);
+        m_asking = true;
+        // A line typed ahead (or piped in) answers at once; otherwise the loop goes on while
+        // the answer is awaited, so the other units keep being paced.
+        if (!TakeAnswer()) {
+            if (!m_input) {
+                m_input = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
+                QObject::connect(m_input.get(), &QSocketNotifier::activated, [this] { OnInput(); });
+            }
+            m_input->setEnabled(true);
+            return;
+        }
         Print();
-        AskNext();
-        return;
     }
-    ClearProgress();
-    std::fprintf(stderr, "%s [y/N] ", question->c_str());
-    std::fflush(stderr);
-    m_asking = true;
-    m_line.clear();
-    if (!m_input) {
-        m_input = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
-        QObject::connect(m_input.get(), &QSocketNotifier::activated, [this] { OnInput(); });
-    }
-    m_input->setEnabled(true);
+}
+
+bool QtCliLoop::TakeAnswer() {
+    const std::size_t end = m_line.find('\n');
+    if (end == std::string::npos && !m_inputEnded) return false;
+    // At the end of the input what is left is the answer, and every later one is No.
+    const std::string answer = m_line.substr(0, end);
+    m_line.erase(0, end == std::string::npos ? std::string::npos : end + 1);
+    // A terminal echoes the typed line's end; piped answers and the end of the input get one.
+    if (end == std::string::npos || isatty(STDIN_FILENO) != 1) std::fputc('\n', stderr);
+    if (m_input) m_input->setEnabled(false);
+    m_asking = false;
+    m_run.Answer(IsYes(answer));
+    return true;
 }
 
 void QtCliLoop::OnInput() {
     char buffer[256];
     const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
     if (got <= 0) {
-        // The end of the input answers No, this question and every later one.
         m_inputEnded = true;
-        m_input->setEnabled(false);
-        std::fputc('\n', stderr);
     } else {
         m_line.append(buffer, static_cast<std::size_t>(got));
-        if (m_line.find('\n') == std::string::npos) return;
-        m_input->setEnabled(false);
     }
-    m_asking = false;
-    m_run.Answer(!m_inputEnded && IsYes(m_line));
-    AfterTurn();
+    if (m_asking && TakeAnswer()) AfterTurn();
 }
 
 void QtCliLoop::ShowProgress() {
@@ -114,9 +121,12 @@ void QtCliLoop::ShowProgress() {
         ClearProgress();
         return;
     }
+    // Drawn again only when it changed, not on every tick.
+    if (m_progressShown && line == m_progressLine) return;
     std::fprintf(stderr, "\r%s\033[K", line.c_str());
     std::fflush(stderr);
     m_progressShown = true;
+    m_progressLine = line;
 }
 
 void QtCliLoop::ClearProgress() {

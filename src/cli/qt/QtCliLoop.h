@@ -29,6 +29,8 @@ class QtCliLoop {
     void AfterTurn();
     void Print();
     void AskNext();
+    // Answers the question from the input read so far; false while its line is incomplete.
+    bool TakeAnswer();
     void OnInput();
     void ShowProgress();
     void ClearProgress();
@@ -39,9 +41,10 @@ class QtCliLoop {
     std::unique_ptr<QSocketNotifier> m_stop;
     bool m_progressTerminal = false;
     bool m_progressShown = false;
+    std::string m_progressLine;  // what the terminal shows of it
     bool m_asking = false;
     bool m_inputEnded = false;
-    std::string m_line;  // the answer typed so far
+    std::string m_line;  // what was read from the input and not yet taken as an answer
 };
 
 }  // namespace vorn::cli

@@ -73,26 +73,30 @@ TEST_F(QtFilesTest, AWriteBelowAFileFailsAndTheFileStays) {
 }
 
 // The disk fills in the middle of the write (a file size limit in a child process): the old
-// file is still there as it was, and no temporary file is left beside it.
+// file is still there as it was, and no temporary file is left beside it. A file smaller than
+// the write buffer fails only when it is flushed, a larger one already in the write.
 TEST_F(QtFilesTest, AWriteThatFailsHalfWayLeavesTheOldFile) {
     Put("table.mem", "the old table");
     const std::string path = Path("table.mem");
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{4096, 4096};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
-        QtFiles files;
-        const IFiles::WriteResult written = files.write(path, Bytes(64 * 1024, 0x5A));
-        _exit(!written.ok && !written.error.empty() ? 0 : 1);
+    for (const std::size_t size : {std::size_t{6000}, std::size_t{64 * 1024}}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{4096, 4096};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+            QtFiles files;
+            const IFiles::WriteResult written = files.write(path, Bytes(size, 0x5A));
+            _exit(!written.ok && !written.error.empty() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0)
+            << size << " bytes: the write did not fail, or failed without a reason";
+        EXPECT_EQ(Read("table.mem"), "the old table") << size;
+        EXPECT_EQ(Entries(), QStringList{"table.mem"}) << size;
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write did not fail, or failed without a reason";
-    EXPECT_EQ(Read("table.mem"), "the old table");
-    EXPECT_EQ(Entries(), QStringList{"table.mem"});
 }
 
 TEST_F(QtFilesTest, AReadOfAFolderFails) {

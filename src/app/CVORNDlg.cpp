@@ -1,5 +1,6 @@
 #include "app/CVORNDlg.h"
 
+#include <chrono>
 #include <cstdio>
 #include <span>
 #include <string>
@@ -50,6 +51,7 @@ CVORNDlg::CVORNDlg(IPort& port, IDialogs& dialogs, IFiles& files, IWindowSystem&
       m_windows(windows),
       m_options(std::move(options)),
       m_deviceRule(RuleFrom(m_options)),
+      m_frames([] { return std::chrono::steady_clock::now(); }),
       m_serial(port),
       m_panels(m_appearance),
       m_channelPanel(m_initialised, m_serial, m_model, m_transfer, m_cycle, dialogs, windows,
@@ -63,6 +65,7 @@ CVORNDlg::CVORNDlg(IPort& port, IDialogs& dialogs, IFiles& files, IWindowSystem&
       m_conversion(dialogs, files, m_table, m_model, [this] { return OnDownloadRequest(); }),
       m_preview(m_table, m_model) {
     m_port.setEventHandler([this](unsigned bits) { m_serial.OnComEvent(bits); });
+    m_serial.SetFrameObserver(&m_frames);
     m_tables.SetLatchRelease([this] { m_conversion.ReleaseLatch(); });
 }
 

@@ -26,6 +26,7 @@
 #include "platform/IPort.h"
 #include "platform/ITimers.h"
 #include "platform/IWindowLogic.h"
+#include "protocol/FrameLog.h"
 #include "protocol/PollCycle.h"
 #include "wire/Codes.h"
 
@@ -63,6 +64,9 @@ class CVORNDlg : public IWindowLogic {
     CMtrDlg& Monitor() { return m_monitor; }
     CExtDataOpen& Conversion() { return m_conversion; }
     TablePreviewWindow& Preview() { return m_preview; }
+    // Every frame sent and received, from the first: the frame log window reads it, and the
+    // assembly gives it the pacer's writes and the opt-in file.
+    FrameLog& Frames() { return m_frames; }
 
   private:
     // Start-up and the connection.
@@ -99,6 +103,8 @@ class CVORNDlg : public IWindowLogic {
     IControls* m_controls = nullptr;
     ITimers* m_timers = nullptr;
 
+    // Before the transport, which tells it of every frame.
+    FrameLog m_frames;
     CdsSerial m_serial;
     ChannelModel m_model;
     TransferState m_transfer;

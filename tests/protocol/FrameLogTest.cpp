@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "link/BytePacer.h"
 #include "platform/fake/FakeClock.h"
 #include "protocol/FrameLog.h"
+#include "protocol/FrameLogFile.h"
 #include "protocol/Frames.h"
 #include "wire/Codes.h"
 
@@ -145,6 +150,38 @@ TEST(FrameLog, WithoutTrackedWritesASentFrameIsWrittenWhenQueued) {
     log.FrameQueued(cmd::IdlePoll, {});
     log.ByteWritten(cmd::IdlePoll, 11ms);
     ASSERT_EQ(Since(log, 0), (std::vector<std::string>{"     0.000 sent  idle poll  | 71"}));
+}
+
+TEST(FrameLog, TheFileGetsEachLineAppendedAsItIsWritten) {
+    std::random_device random;
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("vorn-frame-log-" + std::to_string(random()) + std::to_string(random()));
+    {
+        std::ofstream before(path);
+        before << "an earlier run\n";
+    }
+    const auto contents = [&] {
+        std::ifstream in(path);
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    };
+    FakeClock clock;
+    FrameLog log(clock.source());
+    FrameLogFile file;
+    ASSERT_TRUE(file.Open(path.string()));
+    log.SetLineSink([&file](const std::string& line) { file.Append(line); });
+    log.FrameQueued(cmd::IdlePoll, {});
+    // On the disk before the next frame, and after what was there.
+    EXPECT_EQ(contents(), "an earlier run\n     0.000 sent  idle poll  | 71\n");
+    log.FrameCut(rsp::ProgressReport, Progress12);
+    EXPECT_EQ(contents(),
+              "an earlier run\n     0.000 sent  idle poll  | 71\n"
+              "     0.000 recv  progress report 12  | AC 0C 00\n");
+    std::filesystem::remove(path);
+
+    FrameLogFile nowhere;
+    EXPECT_FALSE(nowhere.Open((path / "no-such-folder" / "frames.log").string()));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "app/qt/AppAssembly.h"
 
+#include <QDebug>
+#include <optional>
 #include <utility>
 
 #include "app/CVORNDlg.h"
@@ -20,8 +22,23 @@ AppAssembly::AppAssembly(AppOptions options)
       m_files(std::make_unique<QtFiles>()),
       m_windows(std::make_unique<QtWindowSystem>()) {
     SkinLook::RegisterWindows(*m_windows);
+    const std::optional<std::string> frameLogFile = options.frameLogFile;
     m_logic =
         std::make_unique<CVORNDlg>(*m_port, *m_dialogs, *m_files, *m_windows, std::move(options));
+    // The frame log waits for a sent frame's bytes to leave the pacer, with their gaps.
+    FrameLog& frames = m_logic->Frames();
+    frames.TrackWrites(true);
+    m_port->setWriteObserver(
+        [&frames](std::uint8_t byte, std::optional<BytePacer::Clock::duration> gap) {
+            frames.ByteWritten(byte, gap);
+        });
+    if (frameLogFile) {
+        if (m_frameLogFile.Open(*frameLogFile)) {
+            frames.SetLineSink([this](const std::string& line) { m_frameLogFile.Append(line); });
+        } else {
+            qWarning("Cannot open the frame log file %s", frameLogFile->c_str());
+        }
+    }
     m_windows->setBuilder(WindowTemplate::TablePreview,
                           PreviewWindow::BuilderFor(m_logic->Preview()));
     m_mainWindow = std::make_unique<QtWindowHost>(*m_logic, &MainWindowBuilder::Build, nullptr);
@@ -29,7 +46,11 @@ AppAssembly::AppAssembly(AppOptions options)
     m_dialogs->setOwner(&m_mainWindow->window());
 }
 
-AppAssembly::~AppAssembly() = default;
+// The port and the file outlive the frame log's taps in no order the members give: cut them first.
+AppAssembly::~AppAssembly() {
+    m_port->setWriteObserver({});
+    m_logic->Frames().SetLineSink({});
+}
 
 bool AppAssembly::Start() {
     m_logic->OnInitDialog();

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/AppOptions.h"
+#include "protocol/FrameLogFile.h"
 
 namespace vorn {
 
@@ -47,6 +48,8 @@ class AppAssembly {
     std::unique_ptr<QtWindowSystem> m_windows;
     std::unique_ptr<CVORNDlg> m_logic;
     std::unique_ptr<QtWindowHost> m_mainWindow;
+    // The frame log's opt-in file, --frame-log.
+    FrameLogFile m_frameLogFile;
 };
 
 }  // namespace vorn

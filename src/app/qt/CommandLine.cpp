@@ -19,6 +19,12 @@ CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& arguments
                        "number (for example /tmp/vorn/COM%d)."),
         QStringLiteral("FORMAT"));
     parser.addOption(format);
+    const QCommandLineOption frameLog(
+        QStringLiteral("frame-log"),
+        QStringLiteral("Append every frame sent and received to FILE, one line each, with its "
+                       "time, its words, its hex and the gap before each byte sent."),
+        QStringLiteral("FILE"));
+    parser.addOption(frameLog);
 
     Parsed parsed;
     if (!parser.parse(list)) {
@@ -49,6 +55,7 @@ CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& arguments
         }
         options.deviceFormat = value;
     }
+    if (parser.isSet(frameLog)) options.frameLogFile = parser.value(frameLog).toStdString();
     parsed.options = std::move(options);
     return parsed;
 }

@@ -8,8 +8,8 @@
 
 namespace vorn {
 
-// The tool's command line: --device-format FORMAT and --help. A format is taken only when it
-// holds exactly one %d, since it becomes a device path for every port number.
+// The tool's command line: --device-format FORMAT, --frame-log FILE and --help. A format is taken
+// only when it holds exactly one %d, since it becomes a device path for every port number.
 class CommandLine {
   public:
     // The options, or the text to print and the exit status.

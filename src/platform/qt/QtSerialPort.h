@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "link/BytePacer.h"
 #include "platform/IPort.h"
@@ -42,6 +43,10 @@ class QtSerialPort : public IPort {
     void writePaced(std::span<const std::uint8_t> bytes) override;
     bool pacerIdle() const override { return !m_port.isOpen() || m_pacer.Empty(); }
     void dropUnsent() override;
+    // The frame log's gaps: told of each byte the pacer writes.
+    void setWriteObserver(BytePacer::WriteObserver observer) {
+        m_pacer.SetWriteObserver(std::move(observer));
+    }
     void setEventHandler(std::function<void(unsigned eventBits)> handler) override;
 
   private:

@@ -85,7 +85,10 @@ std::string HostileFolder::Pipe(const std::string& name, const Bytes& bytes) {
     while (!bytes.empty() && waiting.size() + bytes.size() <= PipeBytes) {
         waiting.insert(waiting.end(), bytes.begin(), bytes.end());
     }
-    EXPECT_EQ(::write(fd, waiting.data(), waiting.size()), static_cast<ssize_t>(waiting.size()));
+    // A pipe may hold less where its owner has many (one page at the least): what does not fit
+    // stays out, and the file's own bytes always fit.
+    const ssize_t written = ::write(fd, waiting.data(), waiting.size());
+    EXPECT_GE(written, static_cast<ssize_t>(bytes.size())) << path;
     return path;
 }
 

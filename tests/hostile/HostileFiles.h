@@ -62,7 +62,7 @@ class HostileFolder {
     std::vector<int> m_pipeWriters;
 };
 
-// A pipe holds this much before a writer would wait; more than any bounded read asks for.
+// What a pipe is given: as much as it holds by default, more than any bounded read asks for.
 inline constexpr std::size_t PipeBytes = 64 * 1024;
 
 // The kinds of file that cannot be read, or are no file: every command stops at them as at a

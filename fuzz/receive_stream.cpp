@@ -1,8 +1,8 @@
 // The unit's byte stream: the main window on the fakes receives whatever the input says, between
 // ticks of its timers and the operator's commands that start transfers, so the bytes go through
 // the receive ring, the frame cut and the dispatch into the model, the progress and memory-block
-// handlers, the parameter download and its reload. After every step the window's state must hold
-// together:
+// handlers, the parameter download and its reload. After every tick (which cuts at most one
+// frame) and every other step the window's state must hold together:
 // - every model field within its register bits, the selected connector CN1..CN4;
 // - the position counts only as a position report in the stream gave them;
 // - the parameter block only as it was, as a memory block in the stream or the opened file gave it;
@@ -132,11 +132,13 @@ class Session {
         std::size_t at = 0;
         while (at < program.size()) {
             const std::uint8_t op = program[at++];
+            if (op >= 0x80 && op < 0x90) {
+                Ticks(op);
+                continue;
+            }
             const ChannelModel before = m_window->Model();
             if (op < 0x80) {
                 at = Feed(program, at, std::size_t{op} + 1);
-            } else if (op < 0x90) {
-                Ticks(op);
             } else if (op < 0xA0) {
                 Give(static_cast<Command>(op - 0x90));
             } else if (op < 0xA8) {
@@ -147,7 +149,6 @@ class Session {
                 at = Feed(program, at, 256 * (std::size_t{op} - 0xAF));
             }
             CheckStep(before);
-            m_port.clearWritten();
         }
     }
 
@@ -161,14 +162,17 @@ class Session {
         return at + bytes.size();
     }
 
+    // Each tick cuts at most one frame: the window is checked after every one.
     void Ticks(std::uint8_t op) {
         static constexpr int kTimers[] = {PollCycle::PollTimer, PollCycle::MonitorTimer,
                                           PollCycle::TransferTimer, -1};
         const int timer = kTimers[op & 3];
         const int count = 1 << ((op >> 2) & 3);
         for (int i = 0; i < count; ++i) {
+            const ChannelModel before = m_window->Model();
             const bool ticked = timer < 0 ? MonitorTimers().tick(0) : m_timers.tick(timer);
             if (!ticked) return;
+            CheckStep(before);
         }
     }
 
@@ -244,6 +248,8 @@ class Session {
     FakeTimers& MonitorTimers() { return m_windows.modeless(WindowTemplate::Monitor)->timers; }
 
     void CheckStep(const ChannelModel& before) {
+        // What leaves the port is not looked at here; its record would only grow.
+        m_port.clearWritten();
         const ChannelModel& model = m_window->Model();
         fuzz::CheckModel(model);
 

@@ -64,7 +64,10 @@ CVORNDlg::CVORNDlg(IPort& port, IDialogs& dialogs, IFiles& files, IWindowSystem&
       m_monitor(dialogs, [this] { OnClearRequest(); }),
       m_conversion(dialogs, files, m_table, m_model, [this] { return OnDownloadRequest(); }),
       m_preview(m_table, m_model) {
-    m_port.setEventHandler([this](unsigned bits) { m_serial.OnComEvent(bits); });
+    m_port.setEventHandler([this](unsigned bits) {
+        m_serial.OnComEvent(bits);
+        if ((bits & IPort::DeviceGone) != 0) OnDeviceGone();
+    });
     m_serial.SetFrameObserver(&m_frames);
     m_tables.SetLatchRelease([this] { m_conversion.ReleaseLatch(); });
 }
@@ -235,12 +238,25 @@ void CVORNDlg::OnTimer(int id) {
     m_controls->setPicture(main_ids::PicLink, m_appearance.Picture(m_cycle.NextIndicatorPicture()));
     if (m_cycle.CountDown(m_transfer.busy, m_transfer.tableMemorySaveMode,
                           m_transfer.transferRunning, sliceWasGoingOut)) {
-        // The rest of a slice is dropped, not held for the next connect: by then the unit may
-        // have been reset and would take the tail of a frame for a new one.
-        ClosePort();
-        m_serial.DropUnsent();
-        m_appearance.Resize(Appearance::CompactWidth);
+        LoseLink();
     }
+}
+
+void CVORNDlg::LoseLink() {
+    // The rest of a slice is dropped, not held for the next connect: by then the unit may have
+    // been reset and would take the tail of a frame for a new one.
+    ClosePort();
+    m_serial.DropUnsent();
+    m_appearance.Resize(Appearance::CompactWidth);
+}
+
+// The port's device went away (a USB adapter pulled out): the link is lost at once rather than
+// when the watchdog runs out, also in the middle of a transfer (which the watchdog leaves alone);
+// the transfer then ends by its timeout.
+void CVORNDlg::OnDeviceGone() {
+    if (!m_serial.IsOpen()) return;
+    m_cycle.SetConnected(false);
+    LoseLink();
 }
 
 void CVORNDlg::Dispatch(std::uint8_t code) {

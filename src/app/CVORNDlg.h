@@ -85,6 +85,9 @@ class CVORNDlg : public IWindowLogic {
 
     // The timer cycle and what it dispatches.
     void OnTimer(int id);
+    // The disconnected state after a lost link: port closed, unsent rest dropped, compact.
+    void LoseLink();
+    void OnDeviceGone();
     void Dispatch(std::uint8_t code);
     void OnMemoryBlock();
     // A parameter memory image, or the parameter block after a download, decoded into the model.

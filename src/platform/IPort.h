@@ -44,10 +44,13 @@ inline std::string OpenFailureText(OpenFailure failure, const std::string& devic
 // pacer on the event loop) and FakePort for tests.
 class IPort {
   public:
-    // Event bits of the data-arrived notification; only DataReceived is acted upon.
+    // Event bits of the data-arrived notification. DataReceived fills the receive ring;
+    // DeviceGone (the device went away, e.g. a USB adapter pulled out: the port is dead though
+    // still open) loses the link at once; the line errors are ignored.
     static constexpr unsigned DataReceived = 0x0001;
     static constexpr unsigned Break = 0x0040;
     static constexpr unsigned LineError = 0x0080;
+    static constexpr unsigned DeviceGone = 0x0100;
 
     virtual ~IPort() = default;
 

@@ -123,13 +123,17 @@ TEST_F(QtPortOnPty, ReceivedBytesAreAnnouncedAndALargeBurstIsDrainedWhole) {
     for (unsigned bits : m_events) EXPECT_EQ(bits, IPort::DataReceived);
 }
 
-TEST_F(QtPortOnPty, HangUpIsReportedAndThePortStaysOpen) {
+// The line hung up and its device node gone, as when a USB adapter is pulled out: the device is
+// reported gone, once, and the port is left for the tool to close.
+TEST_F(QtPortOnPty, HangUpIsReportedAsTheDeviceGoneOnceAndThePortStaysOpen) {
     m_line.hangUp();
     ASSERT_TRUE(EventLoop::RunUntil(
         [&] {
-            return std::find(m_events.begin(), m_events.end(), IPort::LineError) != m_events.end();
+            return std::find(m_events.begin(), m_events.end(), IPort::DeviceGone) != m_events.end();
         },
         2s));
+    EventLoop::RunFor(100ms);
+    EXPECT_EQ(std::count(m_events.begin(), m_events.end(), IPort::DeviceGone), 1);
     EXPECT_TRUE(m_port.isOpen());
     m_port.close();
     EXPECT_FALSE(m_port.isOpen());

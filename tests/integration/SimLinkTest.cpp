@@ -119,7 +119,7 @@ TEST_F(SimLink, SecondOpenerOfTheSamePortIsRefused) {
 
 TEST_F(SimLink, PulledCableIsReportedAndTheLinkComesBackAfterReconnecting) {
     ASSERT_TRUE(m_sim.PullCable());
-    ASSERT_TRUE(EventLoop::RunUntil([&] { return Reported(IPort::LineError); }, kPatience));
+    ASSERT_TRUE(EventLoop::RunUntil([&] { return Reported(IPort::DeviceGone); }, kPatience));
     // The port is the tool's to close.
     EXPECT_TRUE(m_serial.IsOpen());
     ASSERT_TRUE(m_sim.PlugCable());

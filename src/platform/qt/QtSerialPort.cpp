@@ -68,6 +68,8 @@ bool QtSerialPort::open(const std::string& device) {
     m_failure = OpenFailure::None;
     m_failureDetail.clear();
     m_port.clearError();
+    ++m_opens;
+    m_goneAnnounced = false;
     ArmPacer();
     return true;
 }
@@ -170,7 +172,21 @@ void QtSerialPort::OnReadyRead() {
 
 void QtSerialPort::OnError(QSerialPort::SerialPortError error) {
     if (error == QSerialPort::NoError || m_configuring || !m_port.isOpen()) return;
-    if (m_handler) m_handler(LineError);
+    const bool nodePresent = QFileInfo::exists(QString::fromStdString(m_device));
+    if (MeaningOf(PortErrorOf(error), nodePresent) == PortErrorMeaning::Transient) {
+        if (m_handler) m_handler(LineError);
+        return;
+    }
+    // A dead port keeps reporting; the window hears it once. Queued, so that QSerialPort is
+    // done with the error before the window closes the port from its handler.
+    if (m_goneAnnounced) return;
+    m_goneAnnounced = true;
+    QMetaObject::invokeMethod(
+        &m_port,
+        [this, open = m_opens] {
+            if (open == m_opens && m_port.isOpen() && m_handler) m_handler(DeviceGone);
+        },
+        Qt::QueuedConnection);
 }
 
 void QtSerialPort::ArmPacer() {
@@ -195,6 +211,21 @@ void QtSerialPort::RefuseOpen(OpenFailure failure, std::string detail) {
     m_failure = failure;
     m_failureDetail = std::move(detail);
     m_pacer.Drop();
+}
+
+PortError QtSerialPort::PortErrorOf(QSerialPort::SerialPortError error) {
+    switch (error) {
+        case QSerialPort::ResourceError:
+            return PortError::Resource;
+        case QSerialPort::DeviceNotFoundError:
+            return PortError::NotFound;
+        case QSerialPort::ReadError:
+            return PortError::Read;
+        case QSerialPort::WriteError:
+            return PortError::Write;
+        default:
+            return PortError::Other;
+    }
 }
 
 OpenFailure QtSerialPort::ClassifyOpenFailure(bool deviceExists, bool accessDenied,

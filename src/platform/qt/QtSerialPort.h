@@ -9,14 +9,17 @@
 #include <utility>
 
 #include "link/BytePacer.h"
+#include "link/PortErrorMeaning.h"
 #include "platform/IPort.h"
 
 namespace vorn {
 
 // IPort on QSerialPort, living on the window thread. QSerialPort opens the device exclusively
 // (TIOCEXCL plus a lock file, so a second opener of the same device is refused, root included).
-// Received data is announced with DataReceived from readyRead; a port error such as a hang-up is
-// announced with LineError, and the port is left open for the tool to close.
+// Received data is announced with DataReceived from readyRead. A port error that means the
+// device went away (link/PortErrorMeaning.h) is announced once per open with DeviceGone, after
+// QSerialPort has finished with the error; any other is announced with LineError. The port is
+// left open for the tool to close.
 //
 // The pacer writes one byte per turn of a precise timer on the event loop and never sleeps; when
 // and which byte is BytePacer's decision, on the steady clock.
@@ -26,6 +29,8 @@ class QtSerialPort : public IPort {
     // whether access() refused it with EACCES, and QSerialPort's error.
     static OpenFailure ClassifyOpenFailure(bool deviceExists, bool accessDenied,
                                            QSerialPort::SerialPortError error);
+    // QSerialPort's error on an open port in the tool's classes.
+    static PortError PortErrorOf(QSerialPort::SerialPortError error);
 
     QtSerialPort();
     ~QtSerialPort() override;
@@ -67,6 +72,9 @@ class QtSerialPort : public IPort {
     // pseudo-terminal, a refused open) are results of those calls, not line events.
     bool m_configuring = false;
     bool m_renotifyPending = false;
+    // Which open a queued DeviceGone belongs to, and whether this open has had its one.
+    std::uint64_t m_opens = 0;
+    bool m_goneAnnounced = false;
 };
 
 }  // namespace vorn

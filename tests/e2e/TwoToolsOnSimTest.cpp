@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "E2eSupport.h"
+#include "EventLoop.h"
+#include "ModalAnswerer.h"
+#include "Operator.h"
+#include "SimLog.h"
+#include "TestFrames.h"
+#include "ToolOnSim.h"
+#include "app/CVORNDlg.h"
+#include "app/MainWindowIds.h"
+#include "app/qt/AppAssembly.h"
+#include "platform/IPort.h"
+#include "platform/qt/QtControls.h"
+#include "platform/qt/QtWindowHost.h"
+#include "wire/Codes.h"
+
+// Two tools, one unit: a second vorn-manager on the port one already holds is refused, says so
+// on its link indicator with the remedy, sends nothing, and leaves the first at work. Both open
+// real QSerialPorts on the simulated unit's device, which lock it as they would an adapter's;
+// the first is the program itself in one test and a second window of this process in the other.
+namespace vorn {
+namespace {
+
+using namespace main_ids;
+using test::Click;
+using test::EventLoop;
+using test::kPatience;
+using test::RunUntilLog;
+using test::SimLog;
+
+class TwoToolsOnSim : public test::ToolOnSim {
+  protected:
+    // Another tool on the same port, with a remembered port of its own (port 5, the sim's).
+    std::unique_ptr<AppAssembly> SecondTool() {
+        AppOptions options;
+        options.deviceFormat = m_sim->DeviceFormat();
+        options.rememberedPortFile =
+            m_secondFolder.filePath(QStringLiteral("init.cfg")).toStdString();
+        return std::make_unique<AppAssembly>(std::move(options));
+    }
+
+    static std::string LinkTip(AppAssembly& tool) {
+        // The tip as the operator reads it, the lines the control wrapped it into joined again.
+        return tool.MainWindow()
+            .controls()
+            .widget(PicLink)
+            ->toolTip()
+            .replace('\n', ' ')
+            .toStdString();
+    }
+
+    std::string InUseText() const {
+        return OpenFailureText(OpenFailure::InUse, m_sim->LinkPath(), "");
+    }
+
+    // The frames the unit received from `from` on that are not idle polls.
+    static std::size_t OtherFramesFrom(const SimLog& log, std::size_t from) {
+        std::size_t n = 0;
+        for (std::size_t i = from; i < log.received.size(); ++i)
+            n += log.received[i].bytes != test::Frame(cmd::IdlePoll);
+        return n;
+    }
+
+    QTemporaryDir m_secondFolder;
+};
+
+TEST_F(TwoToolsOnSim, TheSecondWindowIsRefusedWithTheInUseRemedyAndTheFirstKeepsPolling) {
+    ASSERT_NO_FATAL_FAILURE(StartAndLoad());
+    const std::size_t from = ReceivedCount();
+
+    auto second = SecondTool();
+    ASSERT_TRUE(second->Start());
+    EXPECT_FALSE(second->Logic().Connected());
+    EXPECT_EQ(LinkTip(*second), InUseText());
+    // A refused open remembers nothing.
+    EXPECT_FALSE(QFile::exists(m_secondFolder.filePath(QStringLiteral("init.cfg"))));
+    // Connect again: refused the same way.
+    ASSERT_NO_FATAL_FAILURE(Click(second->MainWindow().controls().widget(BtnCom)));
+    ASSERT_NO_FATAL_FAILURE(Click(second->MainWindow().controls().widget(BtnConnect)));
+    EXPECT_FALSE(second->Logic().Connected());
+    EXPECT_EQ(LinkTip(*second), InUseText());
+
+    // The first goes on polling the unit and stays connected; nothing but its polls reached the
+    // unit, so the second sent nothing.
+    ASSERT_TRUE(RunUntilLog(
+        *m_sim,
+        [&](const SimLog& log) {
+            return log.received.size() >= from + 20 && log.SentCount(rsp::PositionReport) >= 20;
+        },
+        kPatience))
+        << test::DescribeFrames(m_sim->ReadLog(), from);
+    EXPECT_TRUE(m_tool->Logic().Connected());
+    EXPECT_EQ(OtherFramesFrom(m_sim->ReadLog(), from), 0u)
+        << test::DescribeFrames(m_sim->ReadLog(), from);
+    EXPECT_TRUE(m_answerer->Surprises().empty()) << m_answerer->Describe();
+
+    // The remedy: the first closes, and the second's Connect then loads the unit.
+    m_answerer.reset();
+    m_tool.reset();
+    test::ModalAnswerer secondAnswerer(second->Windows());
+    ASSERT_NO_FATAL_FAILURE(Click(second->MainWindow().controls().widget(BtnConnect)));
+    EXPECT_TRUE(second->Logic().Connected());
+    ASSERT_TRUE(EventLoop::RunUntil(
+        [&] { return secondAnswerer.BoxCount(test::kLoadComplete) == 1; }, kPatience))
+        << secondAnswerer.Describe() << "\n"
+        << test::LogTail(*m_sim);
+    EXPECT_EQ(LinkTip(*second), "");
+    EXPECT_TRUE(secondAnswerer.Surprises().empty()) << secondAnswerer.Describe();
+}
+
+// The first is the program, as an operator starts it twice: it holds the port from its start.
+TEST_F(TwoToolsOnSim, AWindowStartedBesideTheRunningProgramIsRefusedUntilTheProgramEnds) {
+    QProcess first;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    first.setProcessEnvironment(environment);
+    // In a folder of its own, where it remembers its port.
+    first.setWorkingDirectory(m_secondFolder.path());
+    first.setProcessChannelMode(QProcess::MergedChannels);
+    first.setStandardOutputFile(m_secondFolder.filePath(QStringLiteral("first.txt")));
+    first.start(QStringLiteral(VORN_MANAGER_PATH),
+                {QStringLiteral("--device-format"), QString::fromStdString(m_sim->DeviceFormat())});
+    ASSERT_TRUE(first.waitForStarted(5000)) << first.errorString().toStdString();
+    // Its port is open once the unit has answered it.
+    ASSERT_TRUE(RunUntilLog(
+        *m_sim, [](const SimLog& log) { return log.SentCount(rsp::MemoryBlock) > 0; }, kPatience))
+        << test::LogTail(*m_sim);
+
+    // This test's own window is the second here.
+    ASSERT_TRUE(m_tool->Start());
+    EXPECT_FALSE(m_tool->Logic().Connected());
+    EXPECT_EQ(LinkTip(*m_tool), InUseText());
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    first.terminate();
+    ASSERT_TRUE(
+        EventLoop::RunUntil([&] { return first.state() == QProcess::NotRunning; }, kPatience));
+    const std::size_t from = ReceivedCount();
+    ASSERT_NO_FATAL_FAILURE(Click(Control(BtnCom)));
+    ASSERT_NO_FATAL_FAILURE(Click(Control(BtnConnect)));
+    EXPECT_TRUE(m_tool->Logic().Connected());
+    ASSERT_TRUE(EventLoop::RunUntil([&] { return m_answerer->BoxCount(test::kLoadComplete) == 1; },
+                                    kPatience))
+        << m_answerer->Describe() << "\n"
+        << test::LogTail(*m_sim);
+    EXPECT_GE(test::FindConnectFrames(m_sim->ReadLog(), from), static_cast<int>(from));
+    EXPECT_EQ(LinkTip(*m_tool), "");
+    EXPECT_TRUE(m_answerer->Surprises().empty()) << m_answerer->Describe();
+}
+
+}  // namespace
+}  // namespace vorn

@@ -211,6 +211,14 @@ void CVORNDlg::OnPreviewButton() {
     m_preview.ShowBeside(m_controls->windowRect());
 }
 
+void CVORNDlg::OnFrameLogButton() {
+    if (!m_frameLogBuilt) {
+        m_windows.createModeless(m_frameLogWindow, WindowTemplate::FrameLog);
+        m_frameLogBuilt = true;
+    }
+    m_frameLogWindow.ShowBeside(m_controls->windowRect());
+}
+
 void CVORNDlg::OnAbout() {
     CAboutDlg about;
     m_windows.runModal(about, WindowTemplate::About);
@@ -384,6 +392,9 @@ void CVORNDlg::OnCommand(int id) {
             return;
         case main_ids::BtnTablePreview:
             OnPreviewButton();
+            return;
+        case main_ids::BtnFrameLog:
+            OnFrameLogButton();
             return;
         case main_ids::BtnCountClear:
             OnCountClear();

@@ -7,6 +7,7 @@
 #include "app/AppOptions.h"
 #include "app/Appearance.h"
 #include "app/CExtDataOpen.h"
+#include "app/CFrameLogDlg.h"
 #include "app/CMtrDlg.h"
 #include "app/ChannelPanel.h"
 #include "app/ConfigurationCommands.h"
@@ -81,6 +82,7 @@ class CVORNDlg : public IWindowLogic {
     void OnMonitorButton();
     void OnConvertButton();
     void OnPreviewButton();
+    void OnFrameLogButton();
     void OnAbout();
 
     // The timer cycle and what it dispatches.
@@ -127,6 +129,9 @@ class CVORNDlg : public IWindowLogic {
     // Built the first time it is asked for, so that start-up does not pay for its chart.
     TablePreviewWindow m_preview;
     bool m_previewBuilt = false;
+    // Built the first time it is asked for, as the preview is.
+    CFrameLogDlg m_frameLogWindow{m_frames};
+    bool m_frameLogBuilt = false;
 
     bool m_initialised = false;
     bool m_monitorActive = false;

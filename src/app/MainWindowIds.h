@@ -36,6 +36,8 @@ inline constexpr int StatusLabel = 1081;
 inline constexpr int ComboPort = 1018;
 inline constexpr int BtnConnect = 1019;
 inline constexpr int PicComHeader = 1046;
+// The tool's own button under Connect: the frame log window.
+inline constexpr int BtnFrameLog = 1087;  // "Frame log"
 
 // Channel panel.
 inline constexpr int BtnTestParam = 1017;    // "Test btn1": compensation entry

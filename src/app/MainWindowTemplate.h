@@ -105,6 +105,7 @@ inline constexpr auto Panels = std::to_array<Control>({
     Picture(main_ids::PicComHeader, "COM panel", {226, 8, 80, 34}),
     Combo(main_ids::ComboPort, "COM port", {}, {226, 50, 80, kRow}),
     Button(main_ids::BtnConnect, "Connect", {226, 82, 80, 28}),
+    Button(main_ids::BtnFrameLog, "Frame log", {226, 116, 80, 24}),
 
     // Connector panels, one column of settings from the signal type down.
     Picture(main_ids::PicPanelHeader, "Connector picture", {kPanelX, 6, kPanelW, 34}),

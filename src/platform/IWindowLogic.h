@@ -25,8 +25,8 @@ class IWindowLogic {
     virtual bool PreTranslateKeyDown(Key key) = 0;
 };
 
-// The window templates the tool builds besides its main window. The table preview and the
-// compare window are the tool's own windows, numbered after the others.
+// The window templates the tool builds besides its main window. The table preview, the compare
+// window and the frame log are the tool's own windows, numbered after the others.
 enum class WindowTemplate {
     ParameterSetup = 171,
     Monitor = 169,
@@ -34,7 +34,8 @@ enum class WindowTemplate {
     Conversion = 189,
     SpecialSetting = 191,
     TablePreview = 200,
-    Compare = 201
+    Compare = 201,
+    FrameLog = 202
 };
 
 // Creates the tool's own windows. Modal runs return the value given to endDialog.

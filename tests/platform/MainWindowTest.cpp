@@ -74,6 +74,8 @@ TEST_F(MainWindowTest, EveryControlOfTheTemplateIsRegisteredWithItsKind) {
     expected.emplace(BtnTablePreview, Kind::PushButton);
     // The tool's own button under SAVE and OPEN.
     expected.emplace(BtnCompareFile, Kind::PushButton);
+    // The tool's own button under Connect.
+    expected.emplace(BtnFrameLog, Kind::PushButton);
     for (const auto& [id, kind] : expected) {
         ASSERT_TRUE(controls.has(id)) << id;
         EXPECT_EQ(controls.kind(id), kind) << id;
@@ -119,7 +121,7 @@ TEST_F(MainWindowTest, ControlsLieInsideTheWidthOfTheModesThatShowThem) {
                   PicStateCn2, PicStateCn3,  PicStateCn4, BtnCn1,      BtnCn2,
                   BtnCn3,      BtnCn4,       PicCn2Blank, BtnSave,     BtnOpen,
                   BtnHide,     PicUnitBadge, Progress,    StatusLabel, BtnCompareFile}},
-        {222, 310, {ComboPort, BtnConnect, PicComHeader}},
+        {222, 310, {ComboPort, BtnConnect, PicComHeader, BtnFrameLog}},
         {222, 440, {BtnOpenTable,   BtnDownloadTable, BtnWriteToMem,  CheckCompensation,
                     BtnClearTable,  BtnConvertRtl,    BtnCountClear,  PicPanel,
                     PicPanelHeader, BtnType,          LabelType,      BtnHome,
@@ -195,7 +197,7 @@ TEST_F(MainWindowTest, NothingOverlapsInTheFullPanelOrTheComPanel) {
          BtnRead,
          BtnWrite,
          BtnClear},
-        {ComboPort, BtnConnect, PicComHeader},
+        {ComboPort, BtnConnect, PicComHeader, BtnFrameLog},
     };
     for (auto ids : panels) {
         ids.insert(ids.end(), ours.begin(), ours.end());

@@ -7,6 +7,7 @@
 #include "app/qt/AboutBuilder.h"
 #include "app/qt/CompareBuilder.h"
 #include "app/qt/ConversionBuilder.h"
+#include "app/qt/FrameLogBuilder.h"
 #include "app/qt/MonitorBuilder.h"
 #include "app/qt/ParamDlgBuilder.h"
 #include "app/qt/SpecialSettingBuilder.h"
@@ -31,6 +32,7 @@ void SkinLook::RegisterWindows(QtWindowSystem& windows) {
     windows.setBuilder(WindowTemplate::About, &AboutBuilder::Build);
     windows.setBuilder(WindowTemplate::SpecialSetting, &SpecialSettingBuilder::Build);
     windows.setBuilder(WindowTemplate::Compare, &CompareBuilder::Build);
+    windows.setBuilder(WindowTemplate::FrameLog, &FrameLogBuilder::Build);
     windows.setBuilder(WindowTemplate::Conversion, &ConversionBuilder::Build);
 }
 

@@ -13,8 +13,8 @@ class SkinLook {
     // Once, after the QApplication exists.
     static void Install();
     // The builders of the tool's own windows: Parameter Setup, the monitor, the conversion window,
-    // the special setting wizard, the compare window and the About box. The table preview's needs
-    // the window logic it draws for (PreviewWindow::BuilderFor).
+    // the special setting wizard, the compare window, the frame log and the About box. The table
+    // preview's needs the window logic it draws for (PreviewWindow::BuilderFor).
     static void RegisterWindows(QtWindowSystem& windows);
     static QString IconPath() { return QStringLiteral(":/vorn/vorn-manager.svg"); }
     static QString MonitorBackgroundPath() {

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+
+#include "app/FrameLogIds.h"
+#include "app/MainWindowTemplate.h"
+#include "platform/IControls.h"
+
+// The frame log window "Frame log", the tool's own window: every frame sent and received, the
+// newest last, in the row type of the main window's template. The logic reads the window's size
+// and place from here.
+namespace vorn::frame_log_template {
+
+using main_template::Control;
+
+inline constexpr const char* Caption = "Frame log";
+inline constexpr const char* Font = "Arial";
+inline constexpr int FontSize = 9;
+
+// Beside the main window, right of it.
+inline constexpr int OffsetFromRight = 8;
+inline constexpr int Width = 820;
+inline constexpr int Height = 420;
+
+inline constexpr const char* Columns =
+    "Time (s)  sent or recv  the frame in words  |  its hex  |  the gap before each byte sent (ms)";
+
+inline constexpr auto Controls = std::to_array<Control>({
+    {frame_log_ids::LabelColumns, main_template::Kind::Label, Columns, {10, 8, 800, 18}, "Columns"},
+    main_template::List(frame_log_ids::ListFrames, "Frames", {10, 28, 800, 346}),
+    main_template::Button(frame_log_ids::BtnClose, "Close", {720, 382, 90, 28}),
+});
+
+}  // namespace vorn::frame_log_template

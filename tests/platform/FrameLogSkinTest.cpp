@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QFontInfo>
+#include <QListWidget>
+#include <chrono>
+#include <vector>
+
+#include "app/CFrameLogDlg.h"
+#include "app/FrameLogIds.h"
+#include "app/qt/FrameLogBuilder.h"
+#include "platform/qt/QtControls.h"
+#include "platform/qt/QtWindow.h"
+#include "platform/qt/QtWindowHost.h"
+#include "protocol/Frames.h"
+#include "wire/Codes.h"
+
+namespace vorn {
+namespace {
+
+TEST(FrameLogSkin, ShowsTheLogsLinesInAFixedPitchListAndCloseHidesIt) {
+    FrameLog log([] { return std::chrono::steady_clock::now(); });
+    log.FrameQueued(cmd::RegisterWrite, BuildRegisterWrite(0x8074, 1000));
+    log.FrameCut(rsp::ProgressReport, std::vector<std::uint8_t>{0x0C, 0x00});
+    CFrameLogDlg logic(log);
+    QtWindowHost host{logic, &FrameLogBuilder::Build, nullptr};
+    logic.OnInitDialog();
+    QtControls& controls = host.controls();
+
+    EXPECT_EQ(controls.title(), "Frame log");
+    logic.ShowBeside(Rect{30, 40, 440, 565});
+    EXPECT_TRUE(host.window().isVisible());
+    EXPECT_EQ(controls.windowRect(), (Rect{478, 40, 820, 420}));
+    auto* list = static_cast<QListWidget*>(controls.widget(frame_log_ids::ListFrames));
+    EXPECT_TRUE(QFontInfo(list->font()).fixedPitch());
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_TRUE(list->item(0)->text().contains(
+        QStringLiteral("sent  register write 0x8074 = 1000  | 73 74 80 E8 03 00 00")));
+    EXPECT_TRUE(list->item(1)->text().contains(QStringLiteral("recv  progress report 12")));
+
+    log.FrameQueued(cmd::IdlePoll, {});
+    logic.Follow();
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_TRUE(list->item(2)->text().contains(QStringLiteral("idle poll")));
+
+    static_cast<QAbstractButton*>(controls.widget(frame_log_ids::BtnClose))->click();
+    EXPECT_FALSE(host.window().isVisible());
+}
+
+}  // namespace
+}  // namespace vorn

@@ -21,9 +21,20 @@ class ConfiguringScope {
     bool& m_flag;
 };
 
+// How long received bytes are gathered before they are announced: the unit's bytes come one by
+// one at the line rate, and frames are cut at most one per tick, so a few milliseconds change
+// nothing but the number of wake-ups.
+constexpr int kGatherMs = 8;
+// While gathering, one byte held in Qt's buffer rests its read notifier; the bytes that follow
+// wait in the device and are read together.
+constexpr qint64 kRestingBufferSize = 1;
+
 }  // namespace
 
 QtSerialPort::QtSerialPort() {
+    m_gatherTimer.setSingleShot(true);
+    QObject::connect(&m_gatherTimer, &QTimer::timeout, &m_gatherTimer, [this] { OnGathered(); });
+    m_port.setReadBufferSize(kRestingBufferSize);
     m_pacerTimer.setSingleShot(true);
     m_pacerTimer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&m_pacerTimer, &QTimer::timeout, &m_pacerTimer, [this] { OnPacerTick(); });
@@ -36,7 +47,9 @@ QtSerialPort::~QtSerialPort() {
     // Nothing may reach the handler while the members go away.
     QObject::disconnect(&m_port, nullptr, nullptr, nullptr);
     QObject::disconnect(&m_pacerTimer, nullptr, nullptr, nullptr);
+    QObject::disconnect(&m_gatherTimer, nullptr, nullptr, nullptr);
     m_pacerTimer.stop();
+    m_gatherTimer.stop();
     m_port.close();
 }
 
@@ -78,6 +91,7 @@ void QtSerialPort::close() {
     // The rest of a slice already handed over is kept for the next open of this device: a
     // writer that blocked would have sent it whole before the window could close the port.
     m_pacerTimer.stop();
+    m_gatherTimer.stop();
     m_renotifyPending = false;
     if (m_port.isOpen()) m_port.close();
     m_port.clearError();
@@ -155,6 +169,22 @@ void QtSerialPort::setEventHandler(std::function<void(unsigned eventBits)> handl
 }
 
 void QtSerialPort::OnReadyRead() {
+    if (m_gathering || m_gatherTimer.isActive()) return;
+    m_gatherTimer.start(kGatherMs);
+}
+
+void QtSerialPort::OnGathered() {
+    if (!m_port.isOpen()) return;
+    // What came in meanwhile is read at once, without waiting for another turn of the loop.
+    m_gathering = true;
+    m_port.setReadBufferSize(0);
+    m_port.waitForReadyRead(0);
+    m_gathering = false;
+    Announce();
+    m_port.setReadBufferSize(kRestingBufferSize);
+}
+
+void QtSerialPort::Announce() {
     m_renotifyPending = false;
     if (m_handler) m_handler(DataReceived);
     // One notification drains at most what the reader asks for; bytes left in Qt's buffer get
@@ -164,7 +194,7 @@ void QtSerialPort::OnReadyRead() {
         QMetaObject::invokeMethod(
             &m_port,
             [this] {
-                if (m_renotifyPending) OnReadyRead();
+                if (m_renotifyPending) Announce();
             },
             Qt::QueuedConnection);
     }

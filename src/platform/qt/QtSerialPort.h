@@ -16,7 +16,8 @@ namespace vorn {
 
 // IPort on QSerialPort, living on the window thread. QSerialPort opens the device exclusively
 // (TIOCEXCL plus a lock file, so a second opener of the same device is refused, root included).
-// Received data is announced with DataReceived from readyRead. A port error that means the
+// Received data is announced with DataReceived a few milliseconds after readyRead, all that came
+// in by then at once. A port error that means the
 // device went away (link/PortErrorMeaning.h) is announced once per open with DeviceGone, after
 // QSerialPort has finished with the error; any other is announced with LineError. The port is
 // left open for the tool to close.
@@ -56,6 +57,8 @@ class QtSerialPort : public IPort {
 
   private:
     void OnReadyRead();
+    void OnGathered();
+    void Announce();
     void OnError(QSerialPort::SerialPortError error);
     void ArmPacer();
     void OnPacerTick();
@@ -63,6 +66,7 @@ class QtSerialPort : public IPort {
 
     QSerialPort m_port;
     QTimer m_pacerTimer;
+    QTimer m_gatherTimer;
     BytePacer m_pacer{[] { return std::chrono::steady_clock::now(); }};
     std::function<void(unsigned)> m_handler;
     OpenFailure m_failure = OpenFailure::None;
@@ -72,6 +76,7 @@ class QtSerialPort : public IPort {
     // pseudo-terminal, a refused open) are results of those calls, not line events.
     bool m_configuring = false;
     bool m_renotifyPending = false;
+    bool m_gathering = false;
     // Which open a queued DeviceGone belongs to, and whether this open has had its one.
     std::uint64_t m_opens = 0;
     bool m_goneAnnounced = false;

@@ -51,14 +51,31 @@ struct ResidentRange {
     double Range() const { return highMb - lowMb; }
 };
 
-// The range of the samples after the first minute; trimmed: only those taken after the
-// allocator gave back what it kept of freed memory.
-ResidentRange RangeAfterSettling(const SoakBenchScenario::Figures& f, bool trimmed) {
+using Sample = SoakBenchScenario::Figures::Resident;
+// One figure of a memory sample in kB, or nothing when the sample has none.
+using MemoryFigure = std::optional<std::uint64_t> (*)(const Sample&);
+
+std::optional<std::uint64_t> AsSampled(const Sample& s) {
+    return s.kb;
+}
+std::optional<std::uint64_t> Trimmed(const Sample& s) {
+    return s.trimmedKb;
+}
+std::optional<std::uint64_t> Anonymous(const Sample& s) {
+    return s.anonymousKb;
+}
+std::optional<std::uint64_t> HeapInUse(const Sample& s) {
+    return s.heapKb;
+}
+
+// The range of a figure over the samples after the first minute.
+ResidentRange RangeAfterSettling(const SoakBenchScenario::Figures& f, MemoryFigure figure) {
     ResidentRange r;
     bool any = false;
     for (const auto& sample : f.resident) {
-        if (trimmed && !sample.trimmedKb) continue;
-        const double mb = static_cast<double>(trimmed ? *sample.trimmedKb : sample.kb) / 1024.0;
+        const std::optional<std::uint64_t> kb = figure(sample);
+        if (!kb) continue;
+        const double mb = static_cast<double>(*kb) / 1024.0;
         if (sample.seconds < kSettleSeconds) {
             r.firstMinuteMb = mb;
             continue;
@@ -133,32 +150,40 @@ void PrintFigures(const SoakBenchScenario::Figures& f, const vorn::bench::SoakBe
         "in one read with the one before); the shortest other gap %s\n\n",
         U(seen.violations), U(seen.violationsInOneRead), shortest.c_str());
 
-    std::puts("resident memory (MB) once a minute: as sampled, and after malloc_trim(0)");
+    std::puts("memory once a minute (MB): resident as sampled, resident after malloc_trim(0),");
+    std::puts("the resident part no file backs (heap, stacks; not the libraries' code), and the");
+    std::puts("heap in use (allocated, not freed)");
     for (const auto& sample : f.resident) {
         if (!sample.trimmedKb && &sample != &f.resident.back()) continue;
-        std::printf("  %6.1f min  %8.2f", sample.seconds / 60.0,
-                    static_cast<double>(sample.kb) / 1024.0);
+        char trimmed[16] = "-";
         if (sample.trimmedKb)
-            std::printf("  %8.2f", static_cast<double>(*sample.trimmedKb) / 1024.0);
-        std::puts("");
+            std::snprintf(trimmed, sizeof trimmed, "%.2f",
+                          static_cast<double>(*sample.trimmedKb) / 1024.0);
+        std::printf("  %6.1f min  %8.2f  %8s  %8.2f  %8.2f\n", sample.seconds / 60.0,
+                    static_cast<double>(sample.kb) / 1024.0, trimmed,
+                    static_cast<double>(sample.anonymousKb) / 1024.0,
+                    static_cast<double>(sample.heapKb) / 1024.0);
     }
 }
 
 void PrintGoals(const SoakBenchScenario::Figures& f) {
-    const ResidentRange raw = RangeAfterSettling(f, false);
-    const ResidentRange trimmed = RangeAfterSettling(f, true);
+    const ResidentRange raw = RangeAfterSettling(f, AsSampled);
+    const ResidentRange trimmed = RangeAfterSettling(f, Trimmed);
     const auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
     std::puts("\ngoals:");
     std::puts("  no crash: met (the run came to its end)");
     if (raw.judged) {
-        const std::pair<const char*, const ResidentRange*> ranges[] = {{"as sampled", &raw},
-                                                                       {"trimmed", &trimmed}};
-        for (const auto& [name, r] : ranges) {
+        const std::pair<const char*, MemoryFigure> figures[] = {
+            {"resident memory as sampled", AsSampled},
+            {"resident memory after malloc_trim", Trimmed},
+            {"resident memory no file backs", Anonymous},
+            {"heap in use", HeapInUse}};
+        for (const auto& [name, figure] : figures) {
+            const ResidentRange r = RangeAfterSettling(f, figure);
             std::printf(
-                "  resident memory flat after the first minute, %s: %.2f .. %.2f MB, range "
-                "%.2f MB (goal within %.1f MB): %s\n",
-                name, r->lowMb, r->highMb, r->Range(), kFlatGoalMb,
-                verdict(r->Range() <= kFlatGoalMb));
+                "  %s flat after the first minute: %.2f .. %.2f MB, range %.2f MB (goal "
+                "within %.1f MB): %s\n",
+                name, r.lowMb, r.highMb, r.Range(), kFlatGoalMb, verdict(r.Range() <= kFlatGoalMb));
         }
     } else {
         std::puts("  resident memory flat after the first minute: not judged (run under 2 min)");
@@ -174,10 +199,12 @@ void PrintGoals(const SoakBenchScenario::Figures& f) {
     std::printf(
         "RESULT minutes=%.1f rounds=%llu link_losses=%llu reconnects=%llu checks=%llu "
         "mismatches=%llu stuck_busy=%llu longest_busy_s=%.1f rss_first_minute_mb=%.2f "
-        "rss_low_mb=%.2f rss_high_mb=%.2f trimmed_low_mb=%.2f trimmed_high_mb=%.2f",
+        "rss_low_mb=%.2f rss_high_mb=%.2f trimmed_low_mb=%.2f trimmed_high_mb=%.2f "
+        "anonymous_range_mb=%.2f heap_range_mb=%.2f",
         f.ranMs / 60000.0, U(f.rounds), U(f.linkLosses), U(f.reconnects), U(f.checks),
         U(f.mismatches), U(f.stuckBusy), f.longestBusyMs / 1000.0, raw.firstMinuteMb, raw.lowMb,
-        raw.highMb, trimmed.lowMb, trimmed.highMb);
+        raw.highMb, trimmed.lowMb, trimmed.highMb, RangeAfterSettling(f, Anonymous).Range(),
+        RangeAfterSettling(f, HeapInUse).Range());
     static constexpr const char* kFaultNames[] = {"stray", "lost", "silence", "pulled", "withheld"};
     for (std::size_t i = 0; i < f.faults.size(); ++i) {
         std::printf(" %s=%llu/%llu", kFaultNames[i], U(f.faults[i].noticed),

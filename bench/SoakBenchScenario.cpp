@@ -158,12 +158,28 @@ std::vector<std::string> Differences(const ChannelModel& model, const ChannelMod
     return items;
 }
 
-std::uint64_t ResidentKb() {
+struct Statm {
+    std::uint64_t residentKb = 0;
+    std::uint64_t sharedKb = 0;  // resident pages a file backs: the libraries' code, the fonts
+};
+
+Statm ReadStatm() {
     std::ifstream statm("/proc/self/statm");
     std::uint64_t size = 0;
     std::uint64_t resident = 0;
-    statm >> size >> resident;
-    return resident * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE)) / 1024;
+    std::uint64_t shared = 0;
+    statm >> size >> resident >> shared;
+    const auto pageKb = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE)) / 1024;
+    return {resident * pageKb, shared * pageKb};
+}
+
+std::uint64_t ResidentKb() {
+    return ReadStatm().residentKb;
+}
+
+std::uint64_t HeapInUseKb() {
+    const struct mallinfo2 info = ::mallinfo2();
+    return (info.uordblks + info.hblkhd) / 1024;
 }
 
 void Post(QObject* context, std::function<void()> action) {
@@ -647,7 +663,9 @@ bool SoakBenchScenario::Click(int id) {
 
 void SoakBenchScenario::SampleResident(Clock::time_point now) {
     m_nextSample = now + kSampleEvery;
-    Figures::Resident sample{MsSince(m_began, now) / 1000.0, ResidentKb(), std::nullopt};
+    const Statm statm = ReadStatm();
+    Figures::Resident sample{MsSince(m_began, now) / 1000.0, statm.residentKb, std::nullopt,
+                             statm.residentKb - statm.sharedKb, HeapInUseKb()};
     if (m_figures.resident.size() % kSamplesPerTrim == 0) {
         ::malloc_trim(0);
         sample.trimmedKb = ResidentKb();
@@ -660,7 +678,8 @@ void SoakBenchScenario::PrintProgress(Clock::time_point now) {
     const SoakBenchSim::Counts& sim = m_sim.Seen();
     std::printf(
         "[%5.1f min] round %llu, %s: link losses %llu, reconnects %llu, transfers done %llu, "
-        "timed out %llu, checks %llu (mismatches %llu), longest busy %.1f s, resident %.1f MB; "
+        "timed out %llu, checks %llu (mismatches %llu), longest busy %.1f s, resident %.1f MB "
+        "(heap in use %.1f MB); "
         "sim: %llu stray, %llu lost, %llu silences, %llu pulls, %llu withheld\n",
         MsSince(m_began, now) / 60000.0, static_cast<unsigned long long>(m_figures.rounds),
         NameOf(m_phase), static_cast<unsigned long long>(m_figures.linkLosses),
@@ -669,7 +688,8 @@ void SoakBenchScenario::PrintProgress(Clock::time_point now) {
         static_cast<unsigned long long>(m_answers.BoxCount(kTransferTimedOut)),
         static_cast<unsigned long long>(m_figures.checks),
         static_cast<unsigned long long>(m_figures.mismatches), m_figures.longestBusyMs / 1000.0,
-        static_cast<double>(ResidentKb()) / 1024.0, static_cast<unsigned long long>(sim.strayBytes),
+        static_cast<double>(ResidentKb()) / 1024.0, static_cast<double>(HeapInUseKb()) / 1024.0,
+        static_cast<unsigned long long>(sim.strayBytes),
         static_cast<unsigned long long>(sim.lostBytes),
         static_cast<unsigned long long>(sim.silences), static_cast<unsigned long long>(sim.pulls),
         static_cast<unsigned long long>(sim.withheldFinals));

@@ -82,6 +82,8 @@ class SoakBenchScenario {
             double seconds = 0;
             std::uint64_t kb = 0;
             std::optional<std::uint64_t> trimmedKb;
+            std::uint64_t anonymousKb = 0;  // resident and not a file's (libraries, fonts)
+            std::uint64_t heapKb = 0;       // allocated and not freed (mallinfo2)
         };
         std::vector<Resident> resident;
     };

@@ -260,11 +260,16 @@ void CVORNDlg::LoseLink() {
 
 // The port's device went away (a USB adapter pulled out): the link is lost at once rather than
 // when the watchdog runs out, also in the middle of a transfer (which the watchdog leaves alone);
-// the transfer then ends by its timeout.
+// the transfer then ends by its timeout. What the device had sent and the window not yet cut goes
+// too: a frame cut short by the pull would otherwise take the first bytes of the next connect's
+// answers as its own, and everything after them would be cut out of step.
 void CVORNDlg::OnDeviceGone() {
     if (!m_serial.IsOpen()) return;
     m_cycle.SetConnected(false);
     LoseLink();
+    std::array<std::uint8_t, 256> rest{};
+    while (m_serial.ReceiveRing().Take(rest) > 0) {
+    }
 }
 
 void CVORNDlg::Dispatch(std::uint8_t code) {

@@ -1,4 +1,6 @@
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,34 @@ TEST_F(PulledAdapter, DuringATransferTheLinkGoesAtOnceAndTheTransferEndsByItsTim
     press(BtnConnect);
     EXPECT_TRUE(window->Connected());
     EXPECT_TRUE(port.isOpen());
+}
+
+// A frame the pull cut short is no frame: the next connect's answers are cut from their first
+// byte, so the unit loads as at start-up.
+TEST_F(PulledAdapter, AFrameThePullCutShortIsForgottenAndTheNextConnectLoadsTheUnit) {
+    StartLoaded();
+    const Bytes report = PositionReportFrame({1, 2, 3, 4});
+    feed(Bytes(report.begin(), report.begin() + 6));
+    port.raise(IPort::DeviceGone);
+    ASSERT_FALSE(window->Connected());
+
+    press(BtnCom);
+    press(BtnConnect);
+    ASSERT_TRUE(window->Connected());
+    std::array<std::uint8_t, MemoryImageSize> image{};
+    image[0x70] = 8;  // CN3's denominator, then its numerator
+    image[0x74] = 3;
+    const std::size_t boxes = dialogs.boxes().size();
+    tick(500);  // the connect frames leave
+    feedRegister(addr::UnitIdentity, 1u << 16);
+    tick(500);
+    feedImage(image);
+    tick(500);
+    ASSERT_EQ(dialogs.boxes().size(), boxes + 1);
+    EXPECT_EQ(dialogs.boxes().back().text, "Load Complete!!");
+    EXPECT_EQ(window->Model().connector(3).numerator, 3);
+    EXPECT_EQ(window->Model().connector(3).denominator, 8);
+    EXPECT_EQ(window->Model().connector(1).positionCount, 0);
 }
 
 // A line error or a break is no lost device: the Parts ignore them, and so does the window.

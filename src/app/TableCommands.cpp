@@ -40,6 +40,7 @@ constexpr std::string_view kDownloadNotQueued = "Download Fail!! (transmit queue
 constexpr std::string_view kReadNotQueued = "Compensation Mem. Read Fail!! (transmit queue full)";
 
 constexpr std::chrono::milliseconds kTransferTick{PollCycle::TransferPeriodMs};
+constexpr std::chrono::milliseconds kPollTick{PollCycle::PollPeriodMs};
 
 std::string Text(std::string_view text) {
     return std::string(text);
@@ -350,8 +351,17 @@ bool TableCommands::LineIdle() const {
 }
 
 void TableCommands::OnTickEnd(int timerId) {
-    if (timerId != PollCycle::TransferTimer) return;
-    m_now += kTransferTick;
+    // The timeout's clock is the transfer timer. A memory block decoded in the middle of a
+    // transfer (the load's own, when Write to MEM came while the unit was still loading, or one
+    // made of bytes out of step) stops that timer, as every decode does; the poll timer's ticks
+    // count then, or the window would stay busy for good.
+    if (timerId == PollCycle::TransferTimer) {
+        m_now += kTransferTick;
+    } else if (timerId == PollCycle::PollTimer && !m_timers->isRunning(PollCycle::TransferTimer)) {
+        m_now += kPollTick;
+    } else {
+        return;
+    }
     const bool idle = LineIdle();
     if (m_progressWait.Overdue(m_now, idle) == TransferTimeout::Awaited::ProgressReports) {
         // A parameter download that never landed has nothing to reload.

@@ -252,24 +252,25 @@ void CVORNDlg::OnTimer(int id) {
 
 void CVORNDlg::LoseLink() {
     // The rest of a slice is dropped, not held for the next connect: by then the unit may have
-    // been reset and would take the tail of a frame for a new one.
+    // been reset and would take the tail of a frame for a new one. What came in and was not yet
+    // cut goes as well, for the same reason the other way: a frame cut short, or bytes out of
+    // step, would take the next connect's answers for their own, and a connect gets only as many
+    // frames cut as the watchdog gives it ticks, so the unit could not be loaded again.
     ClosePort();
     m_serial.DropUnsent();
+    std::array<std::uint8_t, 256> rest{};
+    while (m_serial.ReceiveRing().Take(rest) > 0) {
+    }
     m_appearance.Resize(Appearance::CompactWidth);
 }
 
 // The port's device went away (a USB adapter pulled out): the link is lost at once rather than
 // when the watchdog runs out, also in the middle of a transfer (which the watchdog leaves alone);
-// the transfer then ends by its timeout. What the device had sent and the window not yet cut goes
-// too: a frame cut short by the pull would otherwise take the first bytes of the next connect's
-// answers as its own, and everything after them would be cut out of step.
+// the transfer then ends by its timeout.
 void CVORNDlg::OnDeviceGone() {
     if (!m_serial.IsOpen()) return;
     m_cycle.SetConnected(false);
     LoseLink();
-    std::array<std::uint8_t, 256> rest{};
-    while (m_serial.ReceiveRing().Take(rest) > 0) {
-    }
 }
 
 void CVORNDlg::Dispatch(std::uint8_t code) {

@@ -48,12 +48,13 @@ struct OptionSpec {
     std::initializer_list<Kind> only;
 };
 
-const std::array<OptionSpec, 18> kOptions{{
+const std::array<OptionSpec, 19> kOptions{{
     {"--device", true, {}},
     {"--port", true, {}},
     {"--device-format", true, {}},
     {"--json", false, {}},
     {"--timeout", true, {}},
+    {"--frame-log", true, {}},
     {"--yes",
      false,
      {Kind::DownloadConfig, Kind::DownloadTable, Kind::ClearTable, Kind::StoreConfig}},
@@ -186,6 +187,9 @@ bool Parser::TakeOption(const OptionSpec& spec, const std::string& value) {
             return Fail("--timeout " + value + ": seconds, more than 0 and up to 3600");
         m_options.timeout = std::chrono::milliseconds(static_cast<std::int64_t>(*seconds * 1000.0));
         if (m_options.timeout.count() == 0) m_options.timeout = std::chrono::milliseconds(1);
+    } else if (name == "--frame-log") {
+        if (value.empty()) return Fail("--frame-log needs a file name");
+        m_options.frameLogFile = value;
     } else if (name == "--report") {
         if (value.empty()) return Fail("--report needs a file name");
         m_options.reportFile = value;
@@ -381,7 +385,8 @@ ParsedArguments Parser::Parse(const std::vector<std::string>& arguments) {
         m_options.operation == Kind::SaveConfig || m_options.operation == Kind::ReadTable;
     if (!CheckOutputFile(writesFile ? std::optional(m_options.file) : std::nullopt, "FILE") ||
         !CheckOutputFile(m_options.reportFile, "--report") ||
-        !CheckOutputFile(m_options.memFile, "--mem"))
+        !CheckOutputFile(m_options.memFile, "--mem") ||
+        !CheckOutputFile(m_options.frameLogFile, "--frame-log"))
         return failed();
     parsed.options = std::move(m_options);
     return parsed;
@@ -424,6 +429,8 @@ Options:
   -y, --yes                     answer Yes to the question before a download or a store
   --json                        one JSON object per line instead of text
   --timeout SECONDS             how long an answer may take once the line is idle (10)
+  --frame-log FILE              append every frame sent and received to FILE, one line each:
+                                its time, its words, its hex, and the gaps before sent bytes
   --dry-run                     download-table, clear-table: build and write the files only
   --report FILE                 download-table, clear-table: the table report, written first
   --mem FILE                    download-table, clear-table: the table memory it leaves (.mem)

@@ -44,6 +44,9 @@ struct CliOptions {
     bool dryRun = false;
     // How long an answer may take once the line is idle (or after the unit's last progress).
     std::chrono::milliseconds timeout{10000};
+    // --frame-log: every frame sent and received appended to this file, one per unit ("{unit}"
+    // as in the operation's file, needed with several units).
+    std::optional<std::string> frameLogFile;
 
     // read-register, write-register.
     std::uint16_t address = 0;

@@ -6,12 +6,14 @@
 
 namespace vorn::cli {
 
-CliRun::CliRun(CliOptions options, IFiles& files, const PortFactory& makePort)
+CliRun::CliRun(CliOptions options, IFiles& files, const PortFactory& makePort,
+               const FrameLog::Now& frameClock)
     : m_options(std::move(options)), m_format(m_options.json) {
     for (const std::string& device : m_options.devices) {
         m_ports.push_back(makePort());
-        m_sessions.push_back(std::make_unique<UnitSession>(
-            device, *m_ports.back(), files, m_options, MakeOperation(m_options.operation)));
+        m_sessions.push_back(
+            std::make_unique<UnitSession>(device, *m_ports.back(), files, m_options,
+                                          MakeOperation(m_options.operation), frameClock));
     }
     m_resultPrinted.assign(m_sessions.size(), false);
 }
@@ -44,6 +46,11 @@ void CliRun::Collect() {
             m_output.push_back(m_format.ResultLine(session.Device(), operation, *session.Result()));
         }
     }
+}
+
+std::optional<std::string> CliRun::FrameLogFile(std::size_t unit) const {
+    if (!m_options.frameLogFile) return std::nullopt;
+    return UnitFileName(*m_options.frameLogFile, m_sessions[unit]->Device());
 }
 
 std::vector<std::string> CliRun::TakeOutput() {

@@ -13,6 +13,7 @@
 #include "cli/UnitSession.h"
 #include "platform/IFiles.h"
 #include "platform/IPort.h"
+#include "protocol/FrameLog.h"
 
 namespace vorn::cli {
 
@@ -25,7 +26,9 @@ class CliRun {
     using Clock = std::chrono::steady_clock;
     using PortFactory = std::function<std::unique_ptr<IPort>()>;
 
-    CliRun(CliOptions options, IFiles& files, const PortFactory& makePort);
+    // frameClock: the frame logs' clock with --frame-log, the steady clock when none is given.
+    CliRun(CliOptions options, IFiles& files, const PortFactory& makePort,
+           const FrameLog::Now& frameClock = {});
     CliRun(const CliRun&) = delete;
     CliRun& operator=(const CliRun&) = delete;
 
@@ -46,6 +49,12 @@ class CliRun {
     bool Finished() const;
     ExitCode Exit() const;
     const CliOptions& Options() const { return m_options; }
+
+    // The units in command line order: how many, and each one's frame log (null without
+    // --frame-log) and the file it goes to ("{unit}" replaced).
+    std::size_t Units() const { return m_sessions.size(); }
+    FrameLog* Frames(std::size_t unit) { return m_sessions[unit]->Frames(); }
+    std::optional<std::string> FrameLogFile(std::size_t unit) const;
 
   private:
     void Collect();

@@ -10,7 +10,7 @@
 namespace vorn::cli {
 
 UnitSession::UnitSession(std::string device, IPort& port, IFiles& files, const CliOptions& options,
-                         std::unique_ptr<Operation> operation)
+                         std::unique_ptr<Operation> operation, FrameLog::Now frameClock)
     : m_device(std::move(device)),
       m_port(port),
       m_files(files),
@@ -18,6 +18,11 @@ UnitSession::UnitSession(std::string device, IPort& port, IFiles& files, const C
       m_operation(std::move(operation)),
       m_serial(port),
       m_wait(options.timeout) {
+    if (options.frameLogFile) {
+        if (!frameClock) frameClock = [] { return std::chrono::steady_clock::now(); };
+        m_frames = std::make_unique<FrameLog>(std::move(frameClock));
+        m_serial.SetFrameObserver(m_frames.get());
+    }
     m_port.setEventHandler([this](unsigned eventBits) {
         // A hang-up (a pulled cable) shows as a line error; the wait that then runs out says so.
         if ((eventBits & IPort::LineError) != 0) m_lineError = true;

@@ -16,6 +16,7 @@
 #include "link/DsSerial.h"
 #include "platform/IFiles.h"
 #include "platform/IPort.h"
+#include "protocol/FrameLog.h"
 #include "protocol/PollCycle.h"
 #include "wire/Codes.h"
 
@@ -29,6 +30,9 @@ namespace vorn::cli {
 // from it (identification, register values, position reports, the image) and hands it on, and
 // ends the unit when its wait runs out: when the unit stays silent for --timeout once everything
 // queued has gone out. Time is the caller's clock, so tests tick by hand.
+//
+// With --frame-log the session keeps a frame log of its transport, on `frameClock` (the steady
+// clock when none is given): the program taps the port's paced writes and the file into it.
 class UnitSession final : public UnitContext {
   public:
     struct ProgressState {
@@ -38,7 +42,7 @@ class UnitSession final : public UnitContext {
     };
 
     UnitSession(std::string device, IPort& port, IFiles& files, const CliOptions& options,
-                std::unique_ptr<Operation> operation);
+                std::unique_ptr<Operation> operation, FrameLog::Now frameClock = {});
     ~UnitSession() override;
     UnitSession(const UnitSession&) = delete;
     UnitSession& operator=(const UnitSession&) = delete;
@@ -55,6 +59,8 @@ class UnitSession final : public UnitContext {
     const std::optional<std::string>& PendingQuestion() const { return m_question; }
     void Answer(bool yes);
     std::optional<ProgressState> Progress() const;
+    // Every frame sent and received, with --frame-log; null without it.
+    FrameLog* Frames() { return m_frames.get(); }
 
     // UnitContext.
     const std::string& Device() const override { return m_device; }
@@ -85,6 +91,8 @@ class UnitSession final : public UnitContext {
     IFiles& m_files;
     const CliOptions& m_options;
     std::unique_ptr<Operation> m_operation;
+    // Before the transport that tells it of the frames, so it outlives it.
+    std::unique_ptr<FrameLog> m_frames;
     CdsSerial m_serial;
     ChannelModel m_model;
     PollCycle m_cycle;  // for its decoding of the position report and the identification

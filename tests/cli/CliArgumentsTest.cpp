@@ -69,7 +69,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "two units give the same file cfg-COM5.dat"},
         Refused{{"download-table", "CN1", "a.comp", "--report", "r.comp", "--device", "/dev/ttyS0",
                  "--device", "/dev/ttyS1"},
-                "--report r.comp: with several units"}));
+                "--report r.comp: with several units"},
+        Refused{{"identify", kUnit, "--frame-log"}, "--frame-log needs a value"},
+        Refused{{"identify", "--frame-log=", kUnit}, "--frame-log needs a file name"},
+        Refused{{"identify", "--frame-log", "frames.log", "--device", "/dev/ttyUSB0", "--device",
+                 "/dev/ttyUSB1"},
+                "--frame-log frames.log: with several units it needs {unit}"},
+        Refused{{"identify", "--frame-log", "f-{unit}.log", "--device", "/a/COM5", "--device",
+                 "/b/COM5"},
+                "two units give the same file f-COM5.log"}));
 
 TEST(CommandLine, ReadsTheOperationItsArgumentsAndTheUnitsInTheirOrder) {
     const ParsedArguments parsed =
@@ -139,6 +147,28 @@ TEST(CommandLine, SeveralUnitsWriteFilesOfTheirOwnThroughTheUnitPlaceholder) {
     EXPECT_TRUE(Parse({"download-config", "cfg.dat", "--device", "/dev/ttyUSB0", "--device",
                        "/dev/ttyUSB1"})
                     .options.has_value());
+}
+
+TEST(CommandLine, TheFrameLogGoesWithEveryOperationAndOneFilePerUnit) {
+    for (const Arguments& arguments :
+         {Arguments{"identify"}, Arguments{"write-register", "8000", "1"},
+          Arguments{"download-table", "CN1", "a.comp", "--yes"}, Arguments{"watch-counts"}}) {
+        Arguments line = arguments;
+        line.insert(line.end(), {"--frame-log", "frames.log", kUnit});
+        const ParsedArguments parsed = Parse(line);
+        ASSERT_TRUE(parsed.options.has_value()) << arguments[0] << ": " << parsed.message;
+        EXPECT_EQ(parsed.options->frameLogFile, "frames.log") << arguments[0];
+    }
+    EXPECT_FALSE(Parse({"identify", kUnit}).options->frameLogFile.has_value());
+
+    const ParsedArguments several = Parse({"identify", "--frame-log=/tmp/frames-{unit}.log",
+                                           "--port", "5", "--device", "/tmp/sim/COM9"});
+    ASSERT_TRUE(several.options.has_value()) << several.message;
+    EXPECT_EQ(UnitFileName(*several.options->frameLogFile, several.options->devices[0]),
+              "/tmp/frames-ttyUSB0.log");
+    EXPECT_EQ(UnitFileName(*several.options->frameLogFile, several.options->devices[1]),
+              "/tmp/frames-COM9.log");
+    EXPECT_NE(HelpText().find("\n  --frame-log FILE "), std::string::npos);
 }
 
 TEST(CommandLine, WatchCountsTakesItsCountAndInterval) {

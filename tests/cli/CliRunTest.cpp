@@ -20,11 +20,14 @@ using vorn::test::RegisterValueFrame;
 class RunHarness {
   public:
     explicit RunHarness(CliOptions options)
-        : m_run(std::move(options), files, [this] {
-              auto port = std::make_unique<FakePort>();
-              ports.push_back(port.get());
-              return port;
-          }) {}
+        : m_run(
+              std::move(options), files,
+              [this] {
+                  auto port = std::make_unique<FakePort>();
+                  ports.push_back(port.get());
+                  return port;
+              },
+              [this] { return m_now; }) {}
 
     void Start() { m_run.Start(m_now); }
     void Tick(std::chrono::milliseconds by = 10ms) {
@@ -42,9 +45,16 @@ class RunHarness {
     std::vector<FakePort*> ports;
 
   private:
-    CliRun m_run;
+    // Before the run, whose frame logs read it from their start.
     std::chrono::steady_clock::time_point m_now{std::chrono::hours(1)};
+    CliRun m_run;
 };
+
+std::vector<std::string> LinesOf(const FrameLog& log) {
+    std::vector<std::string> lines;
+    log.ForEachSince(0, [&lines](const std::string& line) { lines.push_back(line); });
+    return lines;
+}
 
 CliOptions TwoUnits(OperationKind operation) {
     CliOptions options = OptionsFor(operation);
@@ -158,6 +168,52 @@ TEST(Run, AnInterruptEndsEveryUnit) {
     ASSERT_TRUE(run.Run().Finished());
     EXPECT_EQ(run.Run().Exit(), ExitCode::Interrupted);
     EXPECT_EQ(run.Run().TakeOutput().size(), 2u);
+}
+
+TEST(Run, WithAFrameLogEachUnitLogsItsOwnFramesInTheOrderTheyWentAndCame) {
+    CliOptions options = TwoUnits(OperationKind::ReadRegister);
+    options.address = 0x8044;
+    options.frameLogFile = "frames-{unit}.log";
+    RunHarness run(options);
+    ASSERT_EQ(run.Run().Units(), 2u);
+    EXPECT_EQ(run.Run().FrameLogFile(0), "frames-ttyUSB0.log");
+    EXPECT_EQ(run.Run().FrameLogFile(1), "frames-ttyUSB1.log");
+    ASSERT_NE(run.Run().Frames(0), nullptr);
+    ASSERT_NE(run.Run().Frames(1), nullptr);
+    run.Start();
+    run.Tick();
+    run.Answer(0, false);
+    run.Tick();
+    run.Tick();
+    run.ports[0]->feed(RegisterValueFrame(0x8044, -5));
+    run.Tick();
+    // The second unit stays silent after the connect's frames.
+    for (int i = 0; i < 110 && !run.Run().Finished(); ++i) run.Tick();
+    ASSERT_TRUE(run.Run().Finished());
+
+    // On the fake port, which writes at once, a sent frame's line is written as it is queued;
+    // the times are the run's clock since the log began.
+    EXPECT_EQ(LinesOf(*run.Run().Frames(0)),
+              (std::vector<std::string>{
+                  "     0.000 sent  start request  | 70",
+                  "     0.000 sent  register read 0x8804 (unit identity)  | 6D 04 88",
+                  "     0.020 recv  register value 0x8804 (unit identity) = 65539  | AE 04 88 03 "
+                  "00 01 00",
+                  "     0.020 sent  register read 0x8044  | 6D 44 80",
+                  "     0.040 recv  register value 0x8044 = -5  | AE 44 80 FB FF FF FF",
+              }));
+    EXPECT_EQ(LinesOf(*run.Run().Frames(1)),
+              (std::vector<std::string>{
+                  "     0.000 sent  start request  | 70",
+                  "     0.000 sent  register read 0x8804 (unit identity)  | 6D 04 88",
+              }));
+}
+
+TEST(Run, WithoutAFrameLogNoUnitKeepsOne) {
+    RunHarness run(TwoUnits(OperationKind::Identify));
+    EXPECT_EQ(run.Run().Frames(0), nullptr);
+    EXPECT_EQ(run.Run().Frames(1), nullptr);
+    EXPECT_FALSE(run.Run().FrameLogFile(1).has_value());
 }
 
 }  // namespace

@@ -107,6 +107,110 @@ TEST(CliOnSim, IdentifiesTwoUnitsAtOnceWithOneJsonLineEach) {
     }
 }
 
+std::vector<std::string> LinesOfFile(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// A frame log line without its time: "sent  WORDS  | HEX[  | gaps ms: ...]".
+struct LoggedFrame {
+    std::string direction;
+    std::string words;
+    std::string hex;
+    std::vector<std::string> gaps;
+};
+
+LoggedFrame ParseFrameLine(const std::string& line) {
+    LoggedFrame frame;
+    std::istringstream in(line);
+    std::string stamp;
+    in >> stamp >> frame.direction;
+    std::string rest;
+    std::getline(in, rest);
+    const std::size_t words = rest.find_first_not_of(' ');
+    const std::size_t hex = rest.find("  | ");
+    if (words == std::string::npos || hex == std::string::npos) return frame;
+    frame.words = rest.substr(words, hex - words);
+    const std::size_t gaps = rest.find("  | gaps ms:", hex + 4);
+    frame.hex =
+        rest.substr(hex + 4, gaps == std::string::npos ? std::string::npos : gaps - hex - 4);
+    if (gaps != std::string::npos) {
+        std::istringstream gapList(rest.substr(gaps + 12));
+        for (std::string gap; gapList >> gap;) frame.gaps.push_back(gap);
+    }
+    return frame;
+}
+
+TEST(CliOnSim, IdentifyWithAFrameLogWritesEveryFrameSentAndReceivedInTheToolsWords) {
+    SimProcess sim;
+    START(sim);
+    const std::string log = sim.Folder() + "/frames-{unit}.log";
+    const std::string file =
+        sim.Folder() + "/frames-COM" + std::to_string(sim.PortNumber()) + ".log";
+    const CliOutcome outcome =
+        RunCli(sim.Folder(), {"identify", "--frame-log", log, "--device", sim.LinkPath()});
+    ASSERT_EQ(outcome.status, 0) << Describe(outcome);
+    EXPECT_EQ(outcome.Lines().size(), 1u) << Describe(outcome);
+
+    std::vector<LoggedFrame> sent;
+    std::vector<LoggedFrame> received;
+    // Where each frame's line stands in the file.
+    std::vector<std::size_t> sentAt;
+    std::vector<std::size_t> receivedAt;
+    const std::vector<std::string> lines = LinesOfFile(file);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const LoggedFrame frame = ParseFrameLine(lines[i]);
+        if (frame.direction == "sent") {
+            sent.push_back(frame);
+            sentAt.push_back(i);
+        } else if (frame.direction == "recv") {
+            received.push_back(frame);
+            receivedAt.push_back(i);
+        } else {
+            ADD_FAILURE() << "not a frame line: " << lines[i];
+        }
+    }
+    // What the connect of an identify sends, as the simulator received it, and what it answered.
+    ASSERT_EQ(sent.size(), 3u) << outcome.out;
+    EXPECT_EQ(sent[0].words, "start request");
+    EXPECT_EQ(sent[0].hex, "70");
+    EXPECT_EQ(sent[1].words, "register read 0x8804 (unit identity)");
+    EXPECT_EQ(sent[1].hex, "6D 04 88");
+    EXPECT_EQ(sent[2].words, "read parameter memory");
+    // Every byte sent has its gap, each a figure in ms but a first byte after a silent line.
+    for (const LoggedFrame& frame : sent) {
+        EXPECT_EQ(frame.gaps.size(), (frame.hex.size() + 1) / 3) << frame.words;
+        for (const std::string& gap : frame.gaps)
+            EXPECT_TRUE(gap == "-" || gap.find_first_not_of("0123456789.") == std::string::npos)
+                << gap;
+    }
+    EXPECT_EQ(Received(sim.ReadLog()), test::ConnectFrames());
+
+    ASSERT_EQ(received.size(), 3u) << outcome.out;
+    EXPECT_EQ(received[0].words.rfind("identification, OS version ", 0), 0u) << received[0].words;
+    EXPECT_EQ(received[1].words.rfind("register value 0x8804 (unit identity) = ", 0), 0u)
+        << received[1].words;
+    EXPECT_EQ(received[2].words, "memory block, 2048 bytes");
+    EXPECT_EQ(received[2].hex.substr(0, 3), "A5 ");
+    for (const LoggedFrame& frame : received) EXPECT_TRUE(frame.gaps.empty()) << frame.words;
+    // Each answer after the frame that asked for it.
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_LT(sentAt[i], receivedAt[i]) << sent[i].words;
+}
+
+TEST(CliOnSim, AFrameLogThatCannotBeWrittenEndsTheRunBeforeAnythingIsSent) {
+    SimProcess sim;
+    START(sim);
+    const CliOutcome outcome = RunCli(
+        sim.Folder(),
+        {"identify", "--frame-log", "no-such-folder/frames.log", "--device", sim.LinkPath()});
+    EXPECT_EQ(outcome.status, 7) << Describe(outcome);
+    EXPECT_TRUE(Contains(outcome.err, "cannot open the frame log file no-such-folder/frames.log"))
+        << Describe(outcome);
+    EXPECT_TRUE(sim.ReadLog().received.empty());
+}
+
 TEST(CliOnSim, WritesARegisterReadsItBackAndReadsItAgain) {
     SimProcess sim;
     START(sim);

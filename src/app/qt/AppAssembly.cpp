@@ -10,6 +10,7 @@
 #include "app/qt/SkinLook.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtFiles.h"
+#include "platform/qt/QtFrameLogTap.h"
 #include "platform/qt/QtSerialPort.h"
 #include "platform/qt/QtWindowHost.h"
 #include "platform/qt/QtWindowSystem.h"
@@ -25,20 +26,9 @@ AppAssembly::AppAssembly(AppOptions options)
     const std::optional<std::string> frameLogFile = options.frameLogFile;
     m_logic =
         std::make_unique<CVORNDlg>(*m_port, *m_dialogs, *m_files, *m_windows, std::move(options));
-    // The frame log waits for a sent frame's bytes to leave the pacer, with their gaps.
-    FrameLog& frames = m_logic->Frames();
-    frames.TrackWrites(true);
-    m_port->setWriteObserver(
-        [&frames](std::uint8_t byte, std::optional<BytePacer::Clock::duration> gap) {
-            frames.ByteWritten(byte, gap);
-        });
-    if (frameLogFile) {
-        if (m_frameLogFile.Open(*frameLogFile)) {
-            frames.SetLineSink([this](const std::string& line) { m_frameLogFile.Append(line); });
-        } else {
-            qWarning("Cannot open the frame log file %s", frameLogFile->c_str());
-        }
-    }
+    m_frameLogTap = std::make_unique<QtFrameLogTap>(*m_port, m_logic->Frames());
+    if (frameLogFile && !m_frameLogTap->OpenFile(*frameLogFile))
+        qWarning("Cannot open the frame log file %s", frameLogFile->c_str());
     m_windows->setBuilder(WindowTemplate::TablePreview,
                           PreviewWindow::BuilderFor(m_logic->Preview()));
     m_mainWindow = std::make_unique<QtWindowHost>(*m_logic, &MainWindowBuilder::Build, nullptr);
@@ -46,11 +36,7 @@ AppAssembly::AppAssembly(AppOptions options)
     m_dialogs->setOwner(&m_mainWindow->window());
 }
 
-// The port and the file outlive the frame log's taps in no order the members give: cut them first.
-AppAssembly::~AppAssembly() {
-    m_port->setWriteObserver({});
-    m_logic->Frames().SetLineSink({});
-}
+AppAssembly::~AppAssembly() = default;
 
 bool AppAssembly::Start() {
     m_logic->OnInitDialog();

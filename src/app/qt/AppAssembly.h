@@ -3,13 +3,13 @@
 #include <memory>
 
 #include "app/AppOptions.h"
-#include "protocol/FrameLogFile.h"
 
 namespace vorn {
 
 class CVORNDlg;
 class QtDialogs;
 class QtFiles;
+class QtFrameLogTap;
 class QtSerialPort;
 class QtWindowHost;
 class QtWindowSystem;
@@ -48,8 +48,8 @@ class AppAssembly {
     std::unique_ptr<QtWindowSystem> m_windows;
     std::unique_ptr<CVORNDlg> m_logic;
     std::unique_ptr<QtWindowHost> m_mainWindow;
-    // The frame log's opt-in file, --frame-log.
-    FrameLogFile m_frameLogFile;
+    // The frame log's taps on the port and its opt-in file (--frame-log); cut first.
+    std::unique_ptr<QtFrameLogTap> m_frameLogTap;
 };
 
 }  // namespace vorn

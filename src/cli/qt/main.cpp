@@ -8,6 +8,7 @@
 #include "cli/CliRun.h"
 #include "cli/qt/QtCliLoop.h"
 #include "platform/qt/QtFiles.h"
+#include "platform/qt/QtFrameLogTap.h"
 #include "platform/qt/QtSerialPort.h"
 
 int main(int argc, char** argv) {
@@ -22,7 +23,24 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vorn-cli"));
     QtFiles files;
-    CliRun run(*parsed.options, files, [] { return std::make_unique<QtSerialPort>(); });
+    std::vector<QtSerialPort*> ports;  // the run's, in command line order
+    CliRun run(*parsed.options, files, [&ports] {
+        auto port = std::make_unique<QtSerialPort>();
+        ports.push_back(port.get());
+        return port;
+    });
+    // Every unit's frame log file is opened before any port, so a run that cannot keep its log
+    // sends nothing. The taps go before the run that owns the ports and the logs.
+    std::vector<std::unique_ptr<QtFrameLogTap>> taps;
+    for (std::size_t unit = 0; unit < run.Units(); ++unit) {
+        const std::optional<std::string> file = run.FrameLogFile(unit);
+        if (!file) continue;
+        taps.push_back(std::make_unique<QtFrameLogTap>(*ports[unit], *run.Frames(unit)));
+        if (!taps.back()->OpenFile(*file)) {
+            std::fprintf(stderr, "vorn-cli: cannot open the frame log file %s\n", file->c_str());
+            return Status(ExitCode::NotWritten);
+        }
+    }
     QtCliLoop loop(run);
     return loop.Exec();
 }

@@ -11,8 +11,8 @@ packages=(
   # The fuzz targets: clang with libFuzzer and the sanitizers' runtime (scripts/fuzz.sh).
   clang libclang-rt-14-dev
   # The Debian package: dpkg-shlibdeps and file find its dependencies, the validators check its
-  # metainfo and desktop entry (tests/package).
-  dpkg-dev file appstream desktop-file-utils
+  # metainfo and desktop entry, lintian the package as a whole (tests/package).
+  dpkg-dev file appstream desktop-file-utils lintian
   # Hangul for the Korean boxes; Liberation Sans has Arial's metrics, the windows' font.
   fonts-nanum fonts-dejavu-core fonts-liberation2
 )

@@ -2,10 +2,11 @@
 # The Debian package's checks, one per call, on a scratch folder that "build" fills:
 #   check-package.sh build SCRATCH CPACK_CONFIG  the package from the build tree's install rules,
 #                                                unpacked into SCRATCH/root as dpkg lays it out
-#   check-package.sh contents SCRATCH SOURCE_DATA DESKTOP_ID "BINARIES" "MAN_PAGES"
+#   check-package.sh contents SCRATCH SOURCE_DATA DESKTOP_ID "BINARIES" "MAN_PAGES" MAN_SOURCE
 #   check-package.sh control SCRATCH VERSION
 #   check-package.sh metainfo SCRATCH DESKTOP_ID  appstreamcli on the metainfo and the whole root
 #   check-package.sh desktop SCRATCH DESKTOP_ID   desktop-file-validate on the desktop entry
+#   check-package.sh lintian SCRATCH              lintian's findings; fails on the man pages' only
 # A validator that is not installed skips its check (exit 77) with a note of what to install.
 set -euo pipefail
 
@@ -39,7 +40,7 @@ build() {
 }
 
 contents() {
-  local scratch=$1 data=$2 id=$3 binaries=$4 man_pages=$5
+  local scratch=$1 data=$2 id=$3 binaries=$4 man_pages=$5 man_source=$6
   local root=$scratch/root
   for b in $binaries; do
     local f=$root/usr/bin/$b
@@ -58,17 +59,33 @@ contents() {
   grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
     fail "the metainfo does not launch $id.desktop"
   if grep -q '@[A-Za-z_]\+@' "$metainfo"; then fail "the metainfo holds an unreplaced @name@"; fi
+  # Each page compressed as Debian wants it (gzip -9n): the gzip magic, no source name (FLG 0),
+  # no time (MTIME 0), the best compression (XFL 2), and the page of docs/man within.
   for m in $man_pages; do
     local page=$root/usr/share/man/man1/$m
-    [ -s "$page" ] || fail "usr/share/man/man1/$m is missing or empty"
-    grep -qE '^\.(TH|Dt) ' "$page" || fail "usr/share/man/man1/$m has no man page title line"
+    [ ! -e "$page" ] || fail "usr/share/man/man1/$m is installed uncompressed"
+    [ -s "$page.gz" ] || fail "usr/share/man/man1/$m.gz is missing or empty"
+    gzip -t "$page.gz" || fail "usr/share/man/man1/$m.gz is not a whole gzip file"
+    local header
+    header=$(head -c 10 "$page.gz" | od -An -tx1 | tr -d ' \n')
+    [ "${header:0:6}" = 1f8b08 ] || fail "usr/share/man/man1/$m.gz has no gzip header: $header"
+    [ "${header:6:2}" = 00 ] || fail "usr/share/man/man1/$m.gz names its source (gzip without -n)"
+    [ "${header:8:8}" = 00000000 ] || fail "usr/share/man/man1/$m.gz holds a time (gzip without -n)"
+    [ "${header:16:2}" = 02 ] || fail "usr/share/man/man1/$m.gz is not compressed with gzip -9"
+    gzip -dc "$page.gz" | cmp -s - "$man_source/$m" ||
+      fail "usr/share/man/man1/$m.gz is not docs/man/$m"
+    gzip -dc "$page.gz" | grep -qE '^\.(TH|Dt) ' ||
+      fail "usr/share/man/man1/$m.gz has no man page title line"
   done
+  local stray
+  stray=$(find "$root/usr/share/man" -type f ! -name '*.gz')
+  [ -z "$stray" ] || fail "uncompressed files under usr/share/man: $stray"
   # Only /usr, and no libraries of its own: everything it links comes from Debian's packages.
   [ "$(ls "$root")" = usr ] || fail "the package installs outside /usr: $(ls "$root")"
   local libraries
   libraries=$(find "$root" -name '*.so' -o -name '*.so.*')
   [ -z "$libraries" ] || fail "the package bundles libraries: $libraries"
-  echo "contents: $binaries, desktop entry, icon, metainfo, $man_pages"
+  echo "contents: $binaries, desktop entry, icon, metainfo, $man_pages (gzip -9n)"
 }
 
 control() {
@@ -111,7 +128,26 @@ desktop() {
   echo "desktop-file-validate: $id.desktop is valid"
 }
 
+# lintian's findings on the package, all printed; the check fails only on the tags of what the
+# package was changed to do right (its compressed man pages, the description's line lengths),
+# so lintian's opinion of the rest is reported and left to a reader.
+lintian_findings() {
+  local scratch=$1 deb findings
+  skip_without lintian lintian
+  deb=$(package_file "$scratch")
+  findings=$(lintian --tag-display-limit 0 "$deb" 2>&1) || true
+  echo "lintian on $(basename "$deb"):"
+  echo "${findings:-(no findings)}"
+  local fixed='uncompressed-manual-page|poor-compression-in-manual-page'
+  fixed+='|wrong-compression-in-manual-page|package-contains-timestamped-gzip'
+  fixed+='|extended-description-line-too-long'
+  if echo "$findings" | grep -E ": ($fixed)( |$)"; then
+    fail "lintian finds what the package was made to do right done wrong (above)"
+  fi
+}
+
 case "${1:-}" in
   build | contents | control | metainfo | desktop) "$@" ;;
+  lintian) shift && lintian_findings "$@" ;;
   *) fail "unknown check '${1:-}'" ;;
 esac

@@ -22,13 +22,16 @@ void FakePort::feed(std::span<const std::uint8_t> bytes) {
     queueInput(bytes);
     std::size_t before = 0;
     do {
-        before = m_input.size();
+        before = waitingInput();
         if (m_handler) m_handler(DataReceived);
-    } while (m_open && !m_input.empty() && m_input.size() < before);
+    } while (m_open && waitingInput() != 0 && waitingInput() < before);
 }
 
 void FakePort::queueInput(std::span<const std::uint8_t> bytes) {
     if (!m_open) return;
+    // Read bytes are dropped only when new ones come, so a read stays a copy.
+    m_input.erase(m_input.begin(), m_input.begin() + static_cast<std::ptrdiff_t>(m_inputRead));
+    m_inputRead = 0;
     m_input.insert(m_input.end(), bytes.begin(), bytes.end());
 }
 
@@ -68,6 +71,7 @@ void FakePort::close() {
     m_open = false;
     // A closed port forgets what it had received and what it had still to send.
     m_input.clear();
+    m_inputRead = 0;
 }
 
 bool FakePort::setLine(int baud, int dataBits, char parity, int stopBits) {
@@ -83,9 +87,9 @@ bool FakePort::setHandshakingOff() {
 int FakePort::read(std::span<std::uint8_t> dst) {
     ++m_readCalls;
     if (!m_open) return 0;
-    const auto n = std::min(dst.size(), m_input.size());
-    std::copy_n(m_input.begin(), n, dst.begin());
-    m_input.erase(m_input.begin(), m_input.begin() + static_cast<std::ptrdiff_t>(n));
+    const auto n = std::min(dst.size(), waitingInput());
+    std::copy_n(m_input.begin() + static_cast<std::ptrdiff_t>(m_inputRead), n, dst.begin());
+    m_inputRead += n;
     return static_cast<int>(n);
 }
 

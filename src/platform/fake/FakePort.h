@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -63,7 +62,7 @@ class FakePort : public IPort {
     // Every byte written, in order: handed to writePaced while open, or paced out after pace().
     const std::vector<std::uint8_t>& written() const { return m_written; }
     void clearWritten() { m_written.clear(); }
-    std::size_t waitingInput() const { return m_input.size(); }
+    std::size_t waitingInput() const { return m_input.size() - m_inputRead; }
     std::size_t readCalls() const { return m_readCalls; }
 
     // IPort.
@@ -100,7 +99,11 @@ class FakePort : public IPort {
     int m_closeCalls = 0;
     std::size_t m_readCalls = 0;
     std::vector<std::uint8_t> m_written;
-    std::deque<std::uint8_t> m_input;
+    // What was received and not yet read: m_input from m_inputRead on. A flat buffer read from
+    // the front, so feeding and reading cost a copy each (the stream fuzz target feeds every byte
+    // of its inputs through here).
+    std::vector<std::uint8_t> m_input;
+    std::size_t m_inputRead = 0;
     std::function<void(unsigned)> m_handler;
 };
 

@@ -57,6 +57,8 @@ class IControls {
     // List boxes.
     virtual void addLine(int id, const std::string& line) = 0;
     virtual void deleteLine(int id, int index) = 0;
+    // Changes the text of one line in place: the selection, and an open list, stay as they are.
+    virtual void setLineText(int id, int index, const std::string& line) = 0;
     virtual int lineCount(int id) const = 0;
     virtual std::string line(int id, int index) const = 0;
 

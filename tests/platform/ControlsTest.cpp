@@ -119,6 +119,22 @@ TEST_F(ControlsTest, LinesOfListsAndCombos) {
     EXPECT_EQ(c.lineCount(List), 0);
 }
 
+TEST_F(ControlsTest, LineTextChangesInPlaceAndKeepsTheSelection) {
+    c.setSelected(Combo, 1);
+    c.setLineText(Combo, 1, "CN02  (present)");
+    c.setLineText(Combo, 0, "CN01  (present)");
+    c.setLineText(Combo, 3, "CN04");  // out of range: nothing
+    EXPECT_EQ(c.lineCount(Combo), 3);
+    EXPECT_EQ(c.selected(Combo), 1);
+    EXPECT_EQ(c.text(Combo), "CN02  (present)");
+    EXPECT_EQ(c.line(Combo, 0), "CN01  (present)");
+    for (const char* line : {"-1", "0"}) c.addLine(List, line);
+    c.setLineText(List, 1, "1");
+    c.setLineText(List, -1, "x");
+    EXPECT_EQ(c.line(List, 0), "-1");
+    EXPECT_EQ(c.line(List, 1), "1");
+}
+
 TEST_F(ControlsTest, ProgressStaysInsideItsRange) {
     c.setRange(Bar, 0, 2048);
     c.setProgress(Bar, 1024);

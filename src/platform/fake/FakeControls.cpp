@@ -23,6 +23,13 @@ void FakeControls::deleteLine(int id, int index) {
     }
 }
 
+void FakeControls::setLineText(int id, int index, const std::string& line) {
+    std::vector<std::string>& lines = m_controls[id].lines;
+    if (index >= 0 && index < static_cast<int>(lines.size())) {
+        lines[static_cast<std::size_t>(index)] = line;
+    }
+}
+
 std::string FakeControls::line(int id, int index) const {
     const std::vector<std::string>& lines = get(id).lines;
     if (index < 0 || index >= static_cast<int>(lines.size())) return {};

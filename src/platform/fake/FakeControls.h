@@ -52,6 +52,7 @@ class FakeControls : public IControls {
 
     void addLine(int id, const std::string& line) override { m_controls[id].lines.push_back(line); }
     void deleteLine(int id, int index) override;
+    void setLineText(int id, int index, const std::string& line) override;
     int lineCount(int id) const override { return static_cast<int>(get(id).lines.size()); }
     std::string line(int id, int index) const override;
 

@@ -341,6 +341,19 @@ void QtControls::deleteLine(int id, int index) {
     }
 }
 
+void QtControls::setLineText(int id, int index, const std::string& line) {
+    const Entry* e = find(id);
+    if (!e || index < 0) return;
+    if (e->kind == Kind::List) {
+        if (QListWidgetItem* item = static_cast<QListWidget*>(e->widget.data())->item(index)) {
+            item->setText(FromUtf8(line));
+        }
+    } else if (e->kind == Kind::ComboBox) {
+        auto* combo = static_cast<QComboBox*>(e->widget.data());
+        if (index < combo->count()) combo->setItemText(index, FromUtf8(line));
+    }
+}
+
 int QtControls::lineCount(int id) const {
     const Entry* e = find(id);
     if (!e) return 0;

@@ -61,6 +61,7 @@ class QtControls : public IControls {
 
     void addLine(int id, const std::string& line) override;
     void deleteLine(int id, int index) override;
+    void setLineText(int id, int index, const std::string& line) override;
     int lineCount(int id) const override;
     std::string line(int id, int index) const override;
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The fuzz targets (fuzz/): builds them with clang into build-fuzz/, runs every target at once for
-# a set time in a scratch copy of its seed corpus, and prints per target the executions, the
-# coverage (cov and ft of libFuzzer's final stats) and the findings (crash, leak, timeout and
-# out-of-memory files; "ub" counts the crashes that were undefined behaviour). Exits non-zero on
-# any finding, and then keeps the scratch folder with the findings and the logs.
+# The fuzz targets (fuzz/): builds them with clang into build-fuzz/ (or --build DIR), runs every
+# target at once for a set time in a scratch copy of its seed corpus, and prints per target the
+# executions, the coverage (cov and ft of libFuzzer's final stats) and the findings (crash, leak,
+# timeout and out-of-memory files; "ub" counts the crashes that were undefined behaviour). Exits
+# non-zero on any finding, and then keeps the scratch folder with the findings and the logs.
 #
 #   scripts/fuzz.sh [SECONDS]        every target for SECONDS (default 60)
 #   scripts/fuzz.sh --short          every target for 3 s: CI's check that each builds and runs
@@ -13,6 +13,9 @@
 #   --jobs-of T=N       processes for target T alone (may be repeated)
 #   --only T[,T...]     these targets only
 #   --scratch DIR       work in DIR (kept) instead of a temporary folder
+#   --resume            with --scratch: start from the corpus an earlier run grew there (its
+#                       findings and logs are cleared), not from a fresh copy of the seeds
+#   --build DIR         build in DIR instead of build-fuzz/ (e.g. beside a run that uses it)
 #   --merge-corpus      afterwards merge what the run found into fuzz/corpus/<target>/, keeping
 #                       only inputs that add coverage (the repo's corpus is never written without)
 set -euo pipefail
@@ -24,6 +27,8 @@ runs=0
 jobs=1
 only=""
 scratch=""
+resume=0
+build=$repo/build-fuzz
 merge=0
 declare -A jobs_of=()
 while [ $# -gt 0 ]; do
@@ -34,6 +39,8 @@ while [ $# -gt 0 ]; do
     --jobs-of) jobs_of[${2%%=*}]=${2#*=}; shift ;;
     --only) only=${2//,/ }; shift ;;
     --scratch) scratch=$2; shift ;;
+    --resume) resume=1 ;;
+    --build) build=$(realpath -m "$2"); shift ;;
     --merge-corpus) merge=1 ;;
     [0-9]*) seconds=$1 ;;
     *) echo "fuzz.sh: unknown argument $1" >&2; exit 2 ;;
@@ -46,7 +53,6 @@ targets=(point_file byte_list table_memory calibration configuration port_memory
 
 # A clang build of the fuzz targets alone: only the core libraries they reach are compiled.
 scripts/install-deps.sh
-build=$repo/build-fuzz
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="${FUZZ_CXX:-clang++}" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DVORN_FUZZ=ON \
   -DVORN_WARNINGS_AS_ERRORS=ON >/dev/null
@@ -67,9 +73,14 @@ pids=()
 for t in "${targets[@]}"; do
   [ -d "fuzz/corpus/$t" ] || { echo "fuzz.sh: no target $t" >&2; exit 2; }
   dir=$scratch/$t
-  rm -rf "$dir"
-  mkdir -p "$dir/corpus" "$dir/findings"
-  cp fuzz/corpus/"$t"/* "$dir/corpus/"
+  if [ "$resume" -eq 1 ] && [ "$keep" -eq 1 ] && [ -d "$dir/corpus" ]; then
+    rm -rf "$dir/findings" "$dir"/log-*.txt
+    mkdir -p "$dir/findings"
+  else
+    rm -rf "$dir"
+    mkdir -p "$dir/corpus" "$dir/findings"
+    cp fuzz/corpus/"$t"/* "$dir/corpus/"
+  fi
   n=${jobs_of[$t]:-$jobs}
   dict=()
   [ -f "fuzz/$t.dict" ] && dict=(-dict="$repo/fuzz/$t.dict")

@@ -1,20 +1,26 @@
 #include "app/CMtrDlg.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/MonitorIds.h"
+#include "app/MonitorTemplate.h"
+#include "platform/SavedFileName.h"
 
 namespace vorn {
 
-CMtrDlg::CMtrDlg(IDialogs& dialogs, std::function<void()> clearRequest)
-    : m_dialogs(dialogs), m_clearRequest(std::move(clearRequest)) {}
+CMtrDlg::CMtrDlg(IDialogs& dialogs, IFiles& files, std::function<void()> clearRequest)
+    : m_dialogs(dialogs), m_files(files), m_clearRequest(std::move(clearRequest)) {}
 
 void CMtrDlg::Attach(IControls& controls, ITimers& timers) {
     m_controls = &controls;
     m_timers = &timers;
     m_timers->setTickHandler([this](int id) {
         if (id == KeepAliveTimer) OnOwnTimer();
+        if (id == PlotTimer) OnPlotTimer();
     });
 }
 
@@ -22,6 +28,7 @@ void CMtrDlg::OnInitDialog() {
     m_keepAlive = 0;
     m_clearArmed = false;
     m_timers->start(KeepAliveTimer, KeepAlivePeriodMs);
+    m_controls->setSelected(monitor_ids::ComboPlotWindow, m_plot.WindowIndex());
 }
 
 void CMtrDlg::OnCommand(int controlId) {
@@ -29,10 +36,22 @@ void CMtrDlg::OnCommand(int controlId) {
         case monitor_ids::BtnClearPosition:
             if (m_clearRequest) m_clearRequest();
             break;
-        // The window lives as long as the main window: closing it only hides it.
+        // The window lives as long as the main window: closing it only hides it, and hidden it
+        // draws nothing.
         case monitor_ids::BtnClose:
         case kIdCancel:
             m_controls->showWindow(false);
+            m_timers->stop(PlotTimer);
+            break;
+        case monitor_ids::ComboPlotWindow:
+            m_plot.ChooseWindow(m_controls->selected(monitor_ids::ComboPlotWindow));
+            DrawPlot();
+            break;
+        case monitor_ids::BtnPlotPause:
+            OnPause();
+            break;
+        case monitor_ids::BtnExportCsv:
+            OnExportCsv();
             break;
         default:
             break;
@@ -57,9 +76,12 @@ void CMtrDlg::ShowBeside(Rect mainWindow, const ChannelModel& model) {
     m_keepAlive = KeepAliveOnShow;
     m_placement = mainWindow;
     const int right = m_placement.left + m_placement.width;
-    m_controls->setWindowRect({right - 20, m_placement.top, Width, Height});
+    m_controls->setWindowRect(
+        {right - 20, m_placement.top, monitor_template::Width, monitor_template::Height});
+    if (m_plot.HasNew()) DrawPlot();
     m_controls->showWindow(true);
     m_model = &model;
+    m_timers->start(PlotTimer, PlotPeriodMs);
 }
 
 void CMtrDlg::Refresh() {
@@ -80,6 +102,47 @@ void CMtrDlg::Refresh() {
 
 void CMtrDlg::OnOwnTimer() {
     --m_keepAlive;
+}
+
+void CMtrDlg::Record(const ChannelModel& model) {
+    m_plot.Record(m_now(),
+                  {model.connector(1).positionCount, model.connector(2).positionCount,
+                   model.connector(3).positionCount, model.connector(4).positionCount},
+                  !model.resolutionPresentation());
+}
+
+void CMtrDlg::OnPlotTimer() {
+    if (!m_controls->windowShown()) {
+        m_timers->stop(PlotTimer);
+        return;
+    }
+    if (m_plot.HasNew()) DrawPlot();
+}
+
+void CMtrDlg::DrawPlot() {
+    if (m_chart) m_chart->Plot(m_plot.Draw(m_chart->PointsAcross()));
+}
+
+void CMtrDlg::OnPause() {
+    const bool pause = !m_plot.Paused();
+    m_plot.SetPaused(pause);
+    m_controls->setText(monitor_ids::BtnPlotPause,
+                        pause ? monitor_template::ResumeCaption : monitor_template::PauseCaption);
+    if (!pause) DrawPlot();
+}
+
+// The samples the view shows, written whole or not at all.
+void CMtrDlg::OnExportCsv() {
+    const std::optional<std::string> chosen = m_dialogs.saveFileName(monitor_template::CsvFilter);
+    if (!chosen) return;
+    const std::string text = m_plot.Csv();
+    const IFiles::WriteResult written =
+        m_files.write(SavedFileName(*chosen, monitor_template::CsvExtension),
+                      std::vector<std::uint8_t>(text.begin(), text.end()));
+    if (!written.ok) {
+        m_dialogs.messageBox(std::string(monitor_template::CsvSaveFailed) + "\n" + written.error,
+                             BoxButtons::Ok);
+    }
 }
 
 }  // namespace vorn

@@ -61,7 +61,7 @@ CVORNDlg::CVORNDlg(IPort& port, IDialogs& dialogs, IFiles& files, IWindowSystem&
       m_configuration(m_initialised, m_serial, m_model, m_transfer, m_cycle, dialogs, files,
                       windows, m_channelPanel, m_tables,
                       [this](ParameterBlockView block) { LoadParameterImage(block); }),
-      m_monitor(dialogs, [this] { OnClearRequest(); }),
+      m_monitor(dialogs, files, [this] { OnClearRequest(); }),
       m_conversion(dialogs, files, m_table, m_model, [this] { return OnDownloadRequest(); }),
       m_preview(m_table, m_model) {
     m_port.setEventHandler([this](unsigned bits) {
@@ -277,6 +277,7 @@ void CVORNDlg::Dispatch(std::uint8_t code) {
     switch (code) {
         case rsp::PositionReport:
             m_cycle.ApplyPositionReport(m_model, Head<rsp::PositionReportLength>(m_response));
+            m_monitor.Record(m_model);
             break;
         case rsp::MemoryBlock:
             OnMemoryBlock();

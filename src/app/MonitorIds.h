@@ -11,4 +11,10 @@ inline constexpr int TextCn4 = 1016;
 inline constexpr int BtnClearPosition = 1017;  // "Clear Position"
 inline constexpr int TextCompX = 1083;         // CN1 - CN3, under the fixed label "Comp.x"
 
+// The position plot beside them, the tool's own addition.
+inline constexpr int ComboPlotWindow = 1120;  // the time window the plot shows
+inline constexpr int BtnPlotPause = 1121;     // "Pause", "Resume" while paused
+inline constexpr int BtnExportCsv = 1122;     // "Export CSV..."
+inline constexpr int LabelPlotWindow = 1123;  // "Window", naming the combo
+
 }  // namespace vorn::monitor_ids

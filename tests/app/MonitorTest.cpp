@@ -14,7 +14,8 @@ TEST_F(MonitorTest, ShowsBesideTheMainWindowAndFormatsTheCounts) {
     main.setWindowRect({10, 30, 440, 565});
     press(main_ids::BtnMonitor);
     EXPECT_TRUE(monitor().windowShown());
-    EXPECT_EQ(monitor().windowRect(), (Rect{430, 30, 317, 337}));
+    // The counts keep their 317 x 337; the position plot takes the rest of the width.
+    EXPECT_EQ(monitor().windowRect(), (Rect{430, 30, 900, 337}));
     EXPECT_EQ(window->Monitor().KeepAlive(), 10);
 
     feedPositionReport({-5, 77, 12, -2147483647 - 1});

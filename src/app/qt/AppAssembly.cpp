@@ -6,6 +6,7 @@
 
 #include "app/CVORNDlg.h"
 #include "app/qt/MainWindowBuilder.h"
+#include "app/qt/MonitorBuilder.h"
 #include "app/qt/PreviewWindow.h"
 #include "app/qt/SkinLook.h"
 #include "platform/qt/QtDialogs.h"
@@ -31,6 +32,7 @@ AppAssembly::AppAssembly(AppOptions options)
         qWarning("Cannot open the frame log file %s", frameLogFile->c_str());
     m_windows->setBuilder(WindowTemplate::TablePreview,
                           PreviewWindow::BuilderFor(m_logic->Preview()));
+    m_windows->setBuilder(WindowTemplate::Monitor, MonitorBuilder::BuilderFor(m_logic->Monitor()));
     m_mainWindow = std::make_unique<QtWindowHost>(*m_logic, &MainWindowBuilder::Build, nullptr);
     m_windows->setParent(&m_mainWindow->window());
     m_dialogs->setOwner(&m_mainWindow->window());

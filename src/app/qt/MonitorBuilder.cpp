@@ -4,8 +4,12 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "app/CMtrDlg.h"
 #include "app/MonitorIds.h"
+#include "app/MonitorTemplate.h"
+#include "app/qt/MonitorChart.h"
 #include "app/qt/SkinLook.h"
+#include "app/qt/TemplateBuilder.h"
 #include "platform/qt/QtArtwork.h"
 #include "platform/qt/QtControls.h"
 #include "platform/qt/QtFonts.h"
@@ -40,12 +44,22 @@ QLabel* Count(QtWindow& window, QtControls& controls, int id, const char* initia
 
 }  // namespace
 
+QtWindowHost::Builder MonitorBuilder::BuilderFor(CMtrDlg& logic) {
+    return [&logic](QtWindow& window, QtControls& controls) {
+        logic.SetPlot(BuildWindow(window, controls));
+    };
+}
+
 void MonitorBuilder::Build(QtWindow& window, QtControls& controls) {
+    BuildWindow(window, controls);
+}
+
+MonitorChart* MonitorBuilder::BuildWindow(QtWindow& window, QtControls& controls) {
     window.setWindowTitle(QStringLiteral("Monitor dialog"));
     window.setFont(QtFonts::Template(QStringLiteral("Arial Black"), 10));
     window.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    (new Background(&window))->setGeometry(0, 0, 317, 208);
+    (new Background(&window))->setGeometry(0, 0, monitor_template::CountsWidth, 208);
     // Counts sit in the white fields of the background, right-aligned so digits line up.
     const int rows[] = {16, 64, 112, 160};
     const int ids[] = {TextCn1, TextCn2, TextCn3, TextCn4};
@@ -64,7 +78,15 @@ void MonitorBuilder::Build(QtWindow& window, QtControls& controls) {
     close->setGeometry(165, 290, 132, 32);
     close->setAutoDefault(false);
     controls.add(BtnClose, close);
-    window.resize(317, 337);
+
+    TemplateBuilder plotRows(window, controls);
+    plotRows.Add(monitor_template::PlotControls);
+    plotRows.JoinLabels();
+    auto* chart = new MonitorChart(&window);
+    const Rect& area = monitor_template::Chart;
+    chart->setGeometry(area.left, area.top, area.width, area.height);
+    window.resize(monitor_template::Width, monitor_template::Height);
+    return chart;
 }
 
 }  // namespace vorn

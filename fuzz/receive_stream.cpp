@@ -28,6 +28,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "FuzzCheck.h"
@@ -51,8 +52,9 @@ namespace {
 using namespace vorn;
 using fuzz::Check;
 
-constexpr const char* kConfigurationFile = "fuzz.dat";
-constexpr const char* kTableMemoryFile = "fuzz.mem";
+// As strings once, since the fake files are looked up by string after every step.
+const std::string kConfigurationFile = "fuzz.dat";
+const std::string kTableMemoryFile = "fuzz.mem";
 
 // The operator's commands a step may give (0x90 + index).
 enum class Command {
@@ -77,6 +79,8 @@ enum class Command {
 // The stream fed so far, searched for the frame a value could have come from.
 class FedStream {
   public:
+    // Room for `bytes` in all, so adding never moves what was fed.
+    void Reserve(std::size_t bytes) { m_bytes.reserve(bytes); }
     void Add(std::span<const std::uint8_t> bytes) {
         m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
     }
@@ -126,9 +130,12 @@ class Session {
         m_window = std::make_unique<CVORNDlg>(m_port, m_dialogs, m_files, m_windows, m_options);
         m_window->Attach(m_main, m_timers);
         m_window->OnInitDialog();
+        m_checked = m_window->Model();
+        fuzz::CheckModel(m_checked);
     }
 
     void Run(std::span<const std::uint8_t> program) {
+        m_fed.Reserve(program.size());
         std::size_t at = 0;
         while (at < program.size()) {
             const std::uint8_t op = program[at++];
@@ -136,7 +143,6 @@ class Session {
                 Ticks(op);
                 continue;
             }
-            const ChannelModel before = m_window->Model();
             if (op < 0x80) {
                 at = Feed(program, at, std::size_t{op} + 1);
             } else if (op < 0xA0) {
@@ -148,7 +154,7 @@ class Session {
             } else if (op < 0xC0) {
                 at = Feed(program, at, 256 * (std::size_t{op} - 0xAF));
             }
-            CheckStep(before);
+            CheckStep();
         }
     }
 
@@ -169,10 +175,9 @@ class Session {
         const int timer = kTimers[op & 3];
         const int count = 1 << ((op >> 2) & 3);
         for (int i = 0; i < count; ++i) {
-            const ChannelModel before = m_window->Model();
             const bool ticked = timer < 0 ? MonitorTimers().tick(0) : m_timers.tick(timer);
             if (!ticked) return;
-            CheckStep(before);
+            CheckStep();
         }
     }
 
@@ -236,23 +241,34 @@ class Session {
     }
 
     void Press(int id) {
-        const std::vector<std::uint8_t> fileBefore = FileBytes(kConfigurationFile);
+        std::vector<std::uint8_t> fileBefore;
+        if (id == main_ids::BtnOpen) fileBefore = FileBytes(kConfigurationFile);
         m_window->OnCommand(id);
-        m_openedFile = id == main_ids::BtnOpen ? fileBefore : std::vector<std::uint8_t>{};
+        m_openedFile = std::move(fileBefore);
     }
 
-    std::vector<std::uint8_t> FileBytes(const char* name) const {
+    std::vector<std::uint8_t> FileBytes(const std::string& name) const {
         return m_files.has(name) ? m_files.bytes(name) : std::vector<std::uint8_t>{};
     }
 
     FakeTimers& MonitorTimers() { return m_windows.modeless(WindowTemplate::Monitor)->timers; }
 
-    void CheckStep(const ChannelModel& before) {
+    // The model is held against the one the last step left, which passed these checks (the
+    // first, the window's start, in the constructor): a model of the same bytes passes them
+    // again, so only a changed one is checked and kept. Bytes, not fields, as the comparison:
+    // one call instead of a traced comparison per field, and bytes that differ only in padding
+    // or a float's sign of zero merely check the model once more.
+    void CheckStep() {
         // What leaves the port is not looked at here; its record would only grow.
         m_port.clearWritten();
         const ChannelModel& model = m_window->Model();
-        fuzz::CheckModel(model);
+        static_assert(std::is_trivially_copyable_v<ChannelModel>);
+        if (std::memcmp(&model, &m_checked, sizeof model) != 0) CheckChangedModel(model, m_checked);
+        CheckFilesAndTransfer();
+    }
 
+    void CheckChangedModel(const ChannelModel& model, const ChannelModel& before) {
+        fuzz::CheckModel(model);
         if (CountsDiffer(model, before)) {
             Check(m_fed.HasFrame(rsp::PositionReport, CountBytes(model)),
                   "the position counts are those of a position report received");
@@ -264,6 +280,10 @@ class Session {
             Check(fromFile || m_fed.HasFrame(rsp::MemoryBlock, model.parameterBlock),
                   "the parameter block is a memory block received or the file opened");
         }
+        m_checked = model;
+    }
+
+    void CheckFilesAndTransfer() {
         if (m_files.has(kTableMemoryFile)) {
             const std::vector<std::uint8_t>& saved = m_files.bytes(kTableMemoryFile);
             Check(saved.size() == TableMemorySize && m_fed.HasFrame(rsp::MemoryBlock, saved),
@@ -293,6 +313,7 @@ class Session {
     std::unique_ptr<CVORNDlg> m_window;
 
     FedStream m_fed;
+    ChannelModel m_checked;                  // the model as the last step left it, checked
     std::vector<std::uint8_t> m_openedFile;  // the configuration file as an OPEN found it
     int m_boxTicks = 0;
     bool m_insideBox = false;

@@ -27,12 +27,14 @@ constexpr std::size_t kPaintRows = 8;
 void PrintUsage() {
     std::puts(
         "usage: vorn-bench-idle [--seconds N] [--settle-ms N] [--paint-seconds N]\n"
-        "                       [--monitor shown|closed]\n"
+        "                       [--monitor shown|closed|shown-with-frame-log]\n"
         "Runs the tool against vorn-sim with its main window shown (QT_QPA_PLATFORM as set,\n"
         "offscreen when unset), answers \"Load Complete!!\", waits --settle-ms (2000), then\n"
         "measures the process's CPU time (user + system) over --seconds (30) of idle polling.\n"
-        "--monitor shown: MTR is pressed before the measure; closed: MTR, then \"Close\n"
-        "Window\". Afterwards it counts paint events for --paint-seconds (5; 0: none).");
+        "--monitor shown: MTR is pressed before the measure (the counts and the position\n"
+        "plot run); closed: MTR, then \"Close Window\"; shown-with-frame-log: MTR, then\n"
+        "\"Frame log\", both windows open. Afterwards it counts paint events for\n"
+        "--paint-seconds (5; 0: none).");
 }
 
 bool ReadCount(std::string_view text, long long& out) {
@@ -98,9 +100,11 @@ std::variant<IdleScenario::Options, int> ParseArguments(int argc, char** argv) {
         const std::string_view next = i + 1 < argc ? argv[i + 1] : "";
         long long n = 0;
         const bool count = ReadCount(next, n);
-        if (a == "--monitor" && (next == "shown" || next == "closed")) {
-            options.monitor =
-                next == "shown" ? IdleScenario::Monitor::Shown : IdleScenario::Monitor::Closed;
+        if (a == "--monitor" &&
+            (next == "shown" || next == "closed" || next == "shown-with-frame-log")) {
+            options.monitor = next == "shown"    ? IdleScenario::Monitor::Shown
+                              : next == "closed" ? IdleScenario::Monitor::Closed
+                                                 : IdleScenario::Monitor::ShownWithFrameLog;
         } else if (a == "--seconds" && count && n > 0) {
             options.measure = std::chrono::seconds(n);
         } else if (a == "--settle-ms" && count) {

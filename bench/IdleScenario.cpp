@@ -99,6 +99,14 @@ void IdleScenario::OnDrive() {
                 Next(Step::Settle);
                 return;
             }
+            if (m_options.monitor == Monitor::ShownWithFrameLog) {
+                Next(Step::WaitFrameLogShown);
+                if (auto* log =
+                        qobject_cast<QAbstractButton*>(main.widget(main_ids::BtnFrameLog))) {
+                    log->click();
+                }
+                return;
+            }
             Next(Step::WaitMonitorClosed);
             ClickMonitor(monitor_ids::BtnClose);
             return;
@@ -108,6 +116,14 @@ void IdleScenario::OnDrive() {
                 Next(Step::Settle);
             } else if (inStep > kStepLimit) {
                 Fail("\"Close Window\" did not hide the monitor");
+            }
+            return;
+        }
+        case Step::WaitFrameLogShown: {
+            if (FrameLogShown()) {
+                Next(Step::Settle);
+            } else if (inStep > kStepLimit) {
+                Fail("the frame log window did not show");
             }
             return;
         }
@@ -130,6 +146,8 @@ const char* IdleScenario::MonitorName(Monitor monitor) {
             return "shown";
         case Monitor::Closed:
             return "closed";
+        case Monitor::ShownWithFrameLog:
+            return "shown-with-frame-log";
     }
     return "?";
 }
@@ -137,6 +155,11 @@ const char* IdleScenario::MonitorName(Monitor monitor) {
 bool IdleScenario::MonitorShown() {
     QtWindowHost* monitor = m_tool.Windows().modeless(WindowTemplate::Monitor);
     return monitor && monitor->window().isVisible();
+}
+
+bool IdleScenario::FrameLogShown() {
+    QtWindowHost* log = m_tool.Windows().modeless(WindowTemplate::FrameLog);
+    return log && log->window().isVisible();
 }
 
 void IdleScenario::ClickMonitor(int id) {
@@ -239,6 +262,9 @@ std::map<const QWidget*, std::string> IdleScenario::ControlNames() {
     add("main", m_tool.MainWindow().controls());
     if (QtWindowHost* monitor = m_tool.Windows().modeless(WindowTemplate::Monitor)) {
         add("monitor", monitor->controls());
+    }
+    if (QtWindowHost* log = m_tool.Windows().modeless(WindowTemplate::FrameLog)) {
+        add("frame log", log->controls());
     }
     return names;
 }

@@ -25,8 +25,9 @@ namespace vorn::bench {
 class IdleScenario {
   public:
     // The monitor window during the measure: never opened, shown by MTR (it refreshes the counts
-    // on every monitor tick), or shown and closed again with "Close Window".
-    enum class Monitor { NotOpened, Shown, Closed };
+    // on every monitor tick and draws its position plot), shown and closed again with "Close
+    // Window", or shown with the frame log window ("Frame log") open beside it.
+    enum class Monitor { NotOpened, Shown, Closed, ShownWithFrameLog };
     static const char* MonitorName(Monitor monitor);
 
     struct Options {
@@ -68,6 +69,7 @@ class IdleScenario {
         WaitLoadBoxClosed,
         WaitMonitorShown,
         WaitMonitorClosed,
+        WaitFrameLogShown,
         Settle,
         Measure,
         Paints,
@@ -92,6 +94,7 @@ class IdleScenario {
     void Next(Step step);
     void ClickMonitor(int id);
     bool MonitorShown();
+    bool FrameLogShown();
     static Usage Now();
     std::map<const QWidget*, std::string> ControlNames();
 

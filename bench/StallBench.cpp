@@ -26,11 +26,13 @@ constexpr double kGoalMs = 20.0;
 
 void PrintUsage() {
     std::puts(
-        "usage: vorn-bench-stall [--update-now] [--idle-ms N]\n"
+        "usage: vorn-bench-stall [--update-now] [--idle-ms N] [--windows-open]\n"
         "Runs the tool offscreen against vorn-sim: connect and load, idle polling, a ratio\n"
         "write on CN3 (\"Update at origin\" unless --update-now). Prints per phase the window\n"
         "thread's stalls (gaps between event-loop turns, 1 ms heartbeat) and vorn-sim's wire\n"
-        "gaps. Set VORN_KEEP_SIM_FOLDER=1 to keep the sim's folder and log.");
+        "gaps. --windows-open: after the load, MTR and \"Frame log\" are pressed, and the\n"
+        "monitor with its position plot and the frame log stay open through the other\n"
+        "phases. Set VORN_KEEP_SIM_FOLDER=1 to keep the sim's folder and log.");
 }
 
 std::string Ms(const std::optional<double>& ms) {
@@ -82,6 +84,8 @@ int main(int argc, char** argv) {
         const std::string_view a = argv[i];
         if (a == "--update-now") {
             options.updateAtOrigin = false;
+        } else if (a == "--windows-open") {
+            options.windowsOpen = true;
         } else if (a == "--idle-ms" && i + 1 < argc) {
             options.idleTime = std::chrono::milliseconds(std::atoi(argv[++i]));
         } else if (a == "-h" || a == "--help") {

@@ -71,6 +71,11 @@ void StallScenario::Begin() {
     m_driver.start();
 }
 
+bool StallScenario::Shown(WindowTemplate which) const {
+    QtWindowHost* host = m_tool.Windows().modeless(which);
+    return host && host->window().isVisible();
+}
+
 double StallScenario::MsSince(StallMeter::Clock::time_point since) const {
     return std::chrono::duration<double, std::milli>(StallMeter::Clock::now() - since).count();
 }
@@ -179,6 +184,23 @@ void StallScenario::OnDrive() {
                 return;
             }
             EndPhase(m_wireFirst, *end);
+            if (m_options.windowsOpen) {
+                next(Step::WaitWindows);
+                Click(main, main_ids::BtnMonitor);
+                Click(main, main_ids::BtnFrameLog);
+                return;
+            }
+            m_wireFirst = m_sim.ReadLog().received.size();
+            BeginPhase("idle polling");
+            next(Step::Idle);
+            return;
+        }
+        case Step::WaitWindows: {
+            if (!Shown(WindowTemplate::Monitor) || !Shown(WindowTemplate::FrameLog)) {
+                if (inStep > kStepLimit) Fail("the monitor or the frame log window did not show");
+                return;
+            }
+            if (inStep < m_options.windowsSettle) return;
             m_wireFirst = m_sim.ReadLog().received.size();
             BeginPhase("idle polling");
             next(Step::Idle);

@@ -11,6 +11,7 @@
 #include "ProfilingApplication.h"
 #include "StallMeter.h"
 #include "WireGaps.h"
+#include "platform/IWindowLogic.h"
 
 namespace vorn {
 class AppAssembly;
@@ -39,6 +40,11 @@ class StallScenario {
         // After the echo has updated the button: time for the last writes and their echoes.
         std::chrono::milliseconds writeTail{300};
         std::chrono::milliseconds limit{60000};
+        // After the load, the monitor (its counts and position plot) and the frame log window
+        // opened, and left open through the idle polling and the ratio write.
+        bool windowsOpen = false;
+        // Time for the plot to draw a few times before the idle polling is measured.
+        std::chrono::milliseconds windowsSettle{1000};
     };
 
     struct PhaseResult {
@@ -68,6 +74,7 @@ class StallScenario {
         Settle,
         WaitLoadBox,
         WaitLoadBoxClosed,
+        WaitWindows,
         Idle,
         WaitRatioButton,
         WaitEntry,
@@ -86,6 +93,7 @@ class StallScenario {
     void Finish();
     void Post(std::function<void()> action);
     void Click(QtControls& controls, int id);
+    bool Shown(WindowTemplate which) const;
     double MsSince(StallMeter::Clock::time_point since) const;
 
     ProfilingApplication& m_app;

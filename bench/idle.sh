@@ -7,6 +7,7 @@
 #   bench/idle.sh                       3 runs per platform, 30 s each
 #   bench/idle.sh 5 --seconds 60        5 runs of 60 s
 #   bench/idle.sh 3 --monitor shown     with the monitor window open (closed: opened, then closed)
+#   bench/idle.sh 3 --monitor shown-with-frame-log   the monitor and its plot, and the frame log
 #
 # VORN_BUILD_DIR=build-x builds and runs from another build folder instead of build/.
 # VORN_IDLE_PLATFORMS="offscreen" runs on those platforms only (default: "offscreen xcb").

@@ -4,6 +4,7 @@
 #
 #   bench/run.sh                 3 runs
 #   bench/run.sh 5 --update-now  5 runs, the ratio written with "Update Now"
+#   bench/run.sh 5 --windows-open  the monitor with its position plot and the frame log open
 #
 # VORN_BUILD_DIR=build-x builds and runs from another build folder instead.
 set -euo pipefail

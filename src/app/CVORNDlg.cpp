@@ -293,7 +293,10 @@ void CVORNDlg::Dispatch(std::uint8_t code) {
             break;
         }
         case rsp::Identification:
-            PollCycle::ApplyIdentification(m_model, Head<rsp::IdentificationLength>(m_response));
+            if (m_cycle.TakeIdentification()) {
+                PollCycle::ApplyIdentification(m_model,
+                                               Head<rsp::IdentificationLength>(m_response));
+            }
             break;
         default:
             break;

@@ -28,7 +28,19 @@ class PollCycle {
     bool Connected() const { return m_connected; }
     void SetConnected(bool connected) { m_connected = connected; }
     int Watchdog() const { return m_watchdog; }
-    void ArmAfterOpen() { m_watchdog = WatchdogAfterOpen; }
+    // Also awaits the identification that answers the start request.
+    void ArmAfterOpen() {
+        m_watchdog = WatchdogAfterOpen;
+        m_identificationAwaited = true;
+    }
+    // Whether an identification response is taken: the first one after each port open, the
+    // answer to the start request. A later one is bytes out of step (a response that lost a byte
+    // makes one of any 0xFF in the counts that follow), so its versions are not the unit's.
+    bool TakeIdentification() {
+        const bool awaited = m_identificationAwaited;
+        m_identificationAwaited = false;
+        return awaited;
+    }
 
     // Frames are only cut and dispatched, and slices only counted, while a unit is taken to be
     // there on an open port.
@@ -63,6 +75,7 @@ class PollCycle {
     bool m_connected = false;
     int m_watchdog = 0;
     bool m_indicatorPhase = false;
+    bool m_identificationAwaited = false;
 };
 
 }  // namespace vorn

@@ -1,0 +1,68 @@
+#include <string>
+
+#include "MainWindowHarness.h"
+#include "app/MainWindowIds.h"
+
+// The identification answers the start request. A position report that lost its last byte puts
+// the cut out of step, and the 0xFF bytes of a negative count behind it make an identification
+// of their own, whose versions the unit never sent: the window keeps the unit's.
+namespace vorn::test {
+namespace {
+
+using namespace main_ids;
+
+class IdentificationTest : public MainWindowHarness {
+  protected:
+    void feedIdentification(int os, int ip) {
+        const auto b = [](int v, int shift) { return static_cast<std::uint8_t>(v >> shift); };
+        feed({rsp::Identification, b(os, 0), b(os, 8), b(os, 16), 0, b(ip, 0), b(ip, 8), b(ip, 16),
+              0});
+    }
+    bool logged(const std::string& words) {
+        bool found = false;
+        window->Frames().ForEachSince(0, [&](const std::string& line) {
+            found = found || line.find(words) != std::string::npos;
+        });
+        return found;
+    }
+};
+
+TEST_F(IdentificationTest, OneMadeOfBytesOutOfStepLeavesTheVersionsTheUnitSent) {
+    StartLoaded();
+    feedIdentification(0x123456, 0x010203);
+    tick(50);
+    ASSERT_EQ(window->Model().osVersion, 0x123456);
+    ASSERT_EQ(window->Model().ipVersion, 0x010203);
+
+    const Bytes cutShort = PositionReportFrame({1, 2, 3, 4});
+    feed(Bytes(cutShort.begin(), cutShort.end() - 1));
+    feedPositionReport({-1, -2, -3, -4});
+    ticks(50, 30);  // a frame a tick
+    ASSERT_TRUE(logged("recv  identification, OS version 0xFFFFFF, IP version 0xFFFFFF"));
+    EXPECT_EQ(window->Model().osVersion, 0x123456);
+    EXPECT_EQ(window->Model().ipVersion, 0x010203);
+}
+
+TEST_F(IdentificationTest, EveryConnectTakesTheAnswerToItsStartRequest) {
+    StartLoaded();
+    feedIdentification(0x123456, 0x010203);
+    tick(50);
+    for (int i = 0; i < 100 && window->Connected(); ++i) tick(50);
+    ASSERT_FALSE(window->Connected());
+
+    press(BtnCom);
+    press(BtnConnect);
+    ASSERT_TRUE(window->Connected());
+    tick(500);  // the connect frames leave
+    feedIdentification(0x240101, 0x230901);
+    tick(500);
+    EXPECT_EQ(window->Model().osVersion, 0x240101);
+    EXPECT_EQ(window->Model().ipVersion, 0x230901);
+    feedIdentification(0x777777, 0x777777);
+    tick(500);
+    EXPECT_EQ(window->Model().osVersion, 0x240101);
+    EXPECT_EQ(window->Model().ipVersion, 0x230901);
+}
+
+}  // namespace
+}  // namespace vorn::test

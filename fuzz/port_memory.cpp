@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
+#include "link/PortList.h"
 #include "link/PortMemory.h"
 
 namespace {
@@ -16,10 +17,12 @@ namespace {
 using namespace vorn;
 using fuzz::Check;
 
+// The remembered port heads the list it builds and is selected; any other selects no item.
 void CheckListIndex(int port) {
-    const int index = PortMemory::ListIndex(port);
+    const PortList list(DeviceRule{}, port);
+    const int index = list.IndexOf(port);
     const bool listed = port >= PortMemory::FirstListedPort && port <= PortMemory::LastListedPort;
-    Check(listed ? index >= 0 && PortMemory::PortOfListIndex(index) == port : index == -1,
+    Check(listed ? index == 0 && list.PortAt(index) == port : index == -1,
           "a listed port selects its own item, any other none");
 }
 

@@ -39,6 +39,7 @@
 #include "app/ConversionIds.h"
 #include "app/MainWindowIds.h"
 #include "platform/fake/FakeControls.h"
+#include "platform/fake/FakeDeviceList.h"
 #include "platform/fake/FakeDialogs.h"
 #include "platform/fake/FakeFiles.h"
 #include "platform/fake/FakePort.h"
@@ -127,7 +128,8 @@ class Session {
         m_options.rememberedPortFile = "/nonexistent-vorn-fuzz/init.cfg";
         m_options.deviceFormat = "/nonexistent-vorn-fuzz/%d";
         m_dialogs.onBox([this](const std::string&) { TickInsideBox(); });
-        m_window = std::make_unique<CVORNDlg>(m_port, m_dialogs, m_files, m_windows, m_options);
+        m_window =
+            std::make_unique<CVORNDlg>(m_port, m_dialogs, m_files, m_windows, m_devices, m_options);
         m_window->Attach(m_main, m_timers);
         m_window->OnInitDialog();
         m_checked = m_window->Model();
@@ -308,6 +310,7 @@ class Session {
     FakeDialogs m_dialogs;
     FakeFiles m_files;
     FakeWindowSystem m_windows;
+    FakeDeviceList m_devices;
     FakeControls m_main;
     FakeTimers m_timers;
     std::unique_ptr<CVORNDlg> m_window;

@@ -1,10 +1,10 @@
 #include "app/CVORNDlg.h"
 
 #include <chrono>
-#include <cstdio>
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/CAboutDlg.h"
 #include "app/MainWindowIds.h"
@@ -25,17 +25,6 @@ DeviceRule RuleFrom(const AppOptions& options) {
     return DeviceRule{};
 }
 
-std::string ListItem(const DeviceRule& rule, int port) {
-    std::array<char, 8> number{};
-    std::snprintf(number.data(), number.size(), "COM%03d", port);
-    std::string item = number.data();
-    const std::string device = rule.DeviceFor(port);
-    if (device.empty()) return item;
-    item += "  " + device;
-    if (DeviceRule::DevicePresent(device)) item += "  (present)";
-    return item;
-}
-
 // The first N bytes of the response buffer: the payload of a frame of that length.
 template <std::size_t N>
 std::span<const std::uint8_t, N> Head(const std::array<std::uint8_t, rsp::MaxPayload>& buffer) {
@@ -45,10 +34,11 @@ std::span<const std::uint8_t, N> Head(const std::array<std::uint8_t, rsp::MaxPay
 }  // namespace
 
 CVORNDlg::CVORNDlg(IPort& port, IDialogs& dialogs, IFiles& files, IWindowSystem& windows,
-                   AppOptions options)
+                   IDeviceList& devices, AppOptions options)
     : m_port(port),
       m_dialogs(dialogs),
       m_windows(windows),
+      m_devices(devices),
       m_options(std::move(options)),
       m_deviceRule(RuleFrom(m_options)),
       m_frames([] { return std::chrono::steady_clock::now(); }),
@@ -115,9 +105,10 @@ void CVORNDlg::OnInitDialog() {
     m_panels.HideAllPanels();
     m_model.selectedConnector = 1;
 
-    FillPortList();
     m_portNumber = PortMemory::ReadRememberedPort(m_options.rememberedPortFile);
-    m_controls->setSelected(main_ids::ComboPort, PortMemory::ListIndex(m_portNumber));
+    m_lastUsedPort = m_portNumber;
+    FillPortList();
+    m_controls->setSelected(main_ids::ComboPort, m_portList.IndexOf(m_portNumber));
 
     ClosePort();
     m_timers->start(PollCycle::PollTimer, PollCycle::PollPeriodMs);
@@ -128,9 +119,27 @@ void CVORNDlg::OnInitDialog() {
     m_controls->showWindow(true);
 }
 
+// Nothing is looked up here: the panel is hidden, and showing it asks for the devices.
 void CVORNDlg::FillPortList() {
-    for (int port = PortMemory::FirstListedPort; port <= PortMemory::LastListedPort; ++port) {
-        m_controls->addLine(main_ids::ComboPort, ListItem(m_deviceRule, port));
+    m_portList = PortList(m_deviceRule, m_lastUsedPort);
+    for (int index = 0; index < m_portList.Count(); ++index) {
+        m_controls->addLine(main_ids::ComboPort, m_portList.Text(index));
+    }
+}
+
+void CVORNDlg::RefreshPortList() {
+    const int chosen = m_portList.PortAt(m_controls->selected(main_ids::ComboPort));
+    const std::vector<SerialDevice> present = m_devices.presentDevices();
+    PortList fresh(m_deviceRule, m_lastUsedPort, present);
+    for (int index = 0; index < fresh.Count(); ++index) {
+        if (fresh.Text(index) != m_portList.Text(index)) {
+            m_controls->setLineText(main_ids::ComboPort, index, fresh.Text(index));
+        }
+    }
+    m_portList = std::move(fresh);
+    const int index = m_portList.IndexOf(chosen);
+    if (index != m_controls->selected(main_ids::ComboPort)) {
+        m_controls->setSelected(main_ids::ComboPort, index);
     }
 }
 
@@ -141,6 +150,7 @@ bool CVORNDlg::OpenLink() {
         return false;
     }
     m_controls->setTooltip(main_ids::PicLink, "");
+    m_lastUsedPort = m_portNumber;
     m_timers->start(PollCycle::MonitorTimer, PollCycle::MonitorPeriodMs);
     m_cycle.ArmAfterOpen();
     m_serial.QueueCommand(cmd::StartRequest, nullptr, 0);
@@ -177,6 +187,8 @@ void CVORNDlg::OnCom() {
     m_panels.ShowPanel(PanelLayout::ComPanel, m_model);
     m_controls->setShown(main_ids::BtnHide, true);
     m_appearance.Resize(Appearance::ComWidth);
+    RefreshPortList();
+    m_portListRefresh.Restart();
 }
 
 void CVORNDlg::OnHide() {
@@ -186,8 +198,8 @@ void CVORNDlg::OnHide() {
 }
 
 void CVORNDlg::OnPortSelected() {
-    const int index = m_controls->selected(main_ids::ComboPort);
-    if (index >= 0) m_portNumber = PortMemory::PortOfListIndex(index);
+    const int port = m_portList.PortAt(m_controls->selected(main_ids::ComboPort));
+    if (port >= 0) m_portNumber = port;
 }
 
 void CVORNDlg::OnMonitorButton() {
@@ -248,6 +260,7 @@ void CVORNDlg::OnTimer(int id) {
                           m_transfer.transferRunning, sliceWasGoingOut)) {
         LoseLink();
     }
+    if (m_portListRefresh.OnTick(id, m_controls->shown(main_ids::ComboPort))) RefreshPortList();
 }
 
 void CVORNDlg::LoseLink() {

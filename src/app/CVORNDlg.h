@@ -12,6 +12,7 @@
 #include "app/ChannelPanel.h"
 #include "app/ConfigurationCommands.h"
 #include "app/PanelLayout.h"
+#include "app/PortListRefresh.h"
 #include "app/RawRegisterTool.h"
 #include "app/TableCommands.h"
 #include "app/TablePreviewWindow.h"
@@ -21,7 +22,9 @@
 #include "files/ParameterBlock.h"
 #include "link/DeviceRule.h"
 #include "link/DsSerial.h"
+#include "link/PortList.h"
 #include "platform/IControls.h"
+#include "platform/IDeviceList.h"
 #include "platform/IDialogs.h"
 #include "platform/IFiles.h"
 #include "platform/IPort.h"
@@ -41,7 +44,7 @@ namespace vorn {
 class CVORNDlg : public IWindowLogic {
   public:
     CVORNDlg(IPort& port, IDialogs& dialogs, IFiles& files, IWindowSystem& windows,
-             AppOptions options);
+             IDeviceList& devices, AppOptions options);
     ~CVORNDlg() override;
     CVORNDlg(const CVORNDlg&) = delete;
     CVORNDlg& operator=(const CVORNDlg&) = delete;
@@ -62,6 +65,8 @@ class CVORNDlg : public IWindowLogic {
     const WorkingTable& Table() const { return m_table; }
     bool Connected() const { return m_cycle.Connected(); }
     int PortNumber() const { return m_portNumber; }
+    // The port list's items as the window last filled them, with their ports.
+    const PortList& Ports() const { return m_portList; }
     CMtrDlg& Monitor() { return m_monitor; }
     CExtDataOpen& Conversion() { return m_conversion; }
     TablePreviewWindow& Preview() { return m_preview; }
@@ -72,6 +77,8 @@ class CVORNDlg : public IWindowLogic {
   private:
     // Start-up and the connection.
     void FillPortList();
+    // The items whose text changed since the last look, the operator's choice kept by its port.
+    void RefreshPortList();
     bool OpenLink();
     void StartSession();
     void ClosePort();
@@ -103,6 +110,7 @@ class CVORNDlg : public IWindowLogic {
     IPort& m_port;
     IDialogs& m_dialogs;
     IWindowSystem& m_windows;
+    IDeviceList& m_devices;
     AppOptions m_options;
     DeviceRule m_deviceRule;
     IControls* m_controls = nullptr;
@@ -137,6 +145,10 @@ class CVORNDlg : public IWindowLogic {
     bool m_monitorActive = false;
     bool m_shortcutArmed = false;
     int m_portNumber = 5;
+    // The port last opened, or the remembered one before that: it heads the port list.
+    int m_lastUsedPort = 5;
+    PortList m_portList;
+    PortListRefresh m_portListRefresh;
 };
 
 }  // namespace vorn

@@ -73,8 +73,4 @@ bool PortMemory::WriteRememberedPort(const std::filesystem::path& file, int port
     return true;
 }
 
-int PortMemory::ListIndex(int port) {
-    return port >= FirstListedPort && port <= LastListedPort ? port - FirstListedPort : -1;
-}
-
 }  // namespace vorn

@@ -6,7 +6,8 @@
 
 namespace vorn {
 
-// The remembered port number in "init.cfg" and its place in the port list (COM002..COM255).
+// The remembered port number in "init.cfg", and the bounds of the port list (COM002..COM255)
+// whose items PortList gives.
 class PortMemory {
   public:
     static constexpr int DefaultPort = 5;
@@ -23,10 +24,6 @@ class PortMemory {
     // in the same folder, then renamed over the old one). False when that failed.
     static bool WriteRememberedPort(const std::filesystem::path& file, int port);
     static std::string RememberedText(int port);
-
-    // The list item of a port: port - 2 for 2..255, else -1 (no item selected).
-    static int ListIndex(int port);
-    static int PortOfListIndex(int index) { return index + FirstListedPort; }
 };
 
 }  // namespace vorn

@@ -22,7 +22,7 @@ void MainWindowHarness::TearDown() {
 }
 
 void MainWindowHarness::Start() {
-    window = std::make_unique<CVORNDlg>(port, dialogs, *windowFiles, windows, options);
+    window = std::make_unique<CVORNDlg>(port, dialogs, *windowFiles, windows, devices, options);
     window->Attach(main, timers);
     window->OnInitDialog();
 }

@@ -13,6 +13,7 @@
 #include "app/AppOptions.h"
 #include "app/CVORNDlg.h"
 #include "platform/fake/FakeControls.h"
+#include "platform/fake/FakeDeviceList.h"
 #include "platform/fake/FakeDialogs.h"
 #include "platform/fake/FakeFiles.h"
 #include "platform/fake/FakePort.h"
@@ -23,7 +24,8 @@
 namespace vorn::test {
 
 // The main window on fakes: a port that records what leaves it, timers that tick by hand,
-// scripted boxes and dialogs, files in memory, and the remembered port in a temporary folder.
+// scripted boxes and dialogs, files in memory, devices the test plugs in, and the remembered port
+// in a temporary folder.
 class MainWindowHarness : public ::testing::Test {
   protected:
     void SetUp() override;
@@ -66,6 +68,7 @@ class MainWindowHarness : public ::testing::Test {
     // The files the window reads and writes: those in memory, unless a test brings real ones.
     IFiles* windowFiles = &files;
     FakeWindowSystem windows;
+    FakeDeviceList devices;
     FakeControls main;
     FakeTimers timers;
     std::unique_ptr<CVORNDlg> window;

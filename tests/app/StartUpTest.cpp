@@ -51,11 +51,15 @@ TEST_F(StartUpTest, LooksAndPortListBeforeAnyUnitAnswers) {
     EXPECT_EQ(main.text(EditAddress), "8000");
     EXPECT_EQ(main.text(EditValue), "0");
 
+    // The remembered port first and selected, the rest in number order; nothing looked up yet.
     const auto items = main.lines(ComboPort);
     ASSERT_EQ(items.size(), 254u);
-    EXPECT_EQ(items.front(), "COM002  " + (dir / "COM2").string());
+    EXPECT_EQ(items[0], "COM007  " + (dir / "COM7").string());
+    EXPECT_EQ(items[1], "COM002  " + (dir / "COM2").string());
+    EXPECT_EQ(items[6], "COM008  " + (dir / "COM8").string());
     EXPECT_EQ(items.back(), "COM255  " + (dir / "COM255").string());
-    EXPECT_EQ(main.selected(ComboPort), 5);
+    EXPECT_EQ(main.selected(ComboPort), 0);
+    EXPECT_EQ(devices.lookups(), 0);
     EXPECT_EQ(port.openedDevices().back(), (dir / "COM7").string());
 }
 

@@ -74,7 +74,8 @@ TEST_P(HostileRememberedPort, GivesItsPortAndIsRewrittenWholeOrLeft) {
     EXPECT_EQ(port.openedDevices().back(),
               (dir / ("COM" + std::to_string(expected.port))).string());
     const bool listed = expected.port >= 2 && expected.port <= 255;
-    EXPECT_EQ(main.selected(main_ids::ComboPort), listed ? expected.port - 2 : -1);
+    // The remembered port heads the list, selected.
+    EXPECT_EQ(main.selected(main_ids::ComboPort), listed ? 0 : -1);
     EXPECT_TRUE(window->Connected());
     EXPECT_TRUE(boxTexts().empty());
     if (expected.rewritten) {

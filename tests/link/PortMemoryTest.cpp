@@ -6,6 +6,7 @@
 
 #include "TempFolder.h"
 #include "link/OpenPort.h"
+#include "link/PortList.h"
 #include "link/PortMemory.h"
 #include "platform/fake/FakePort.h"
 
@@ -31,47 +32,41 @@ struct ReadCase {
     const char* name;
     std::string content;
     int port;
-    int listIndex;
+    // Listed ports head the list the remembered port builds; the others select no item.
+    bool listed;
 };
 
 TEST_F(RememberedPort, ReadsTheNumberAfterTheWordOrFallsBackTo5) {
     const std::string big = "COMPORT=  9" + std::string(10 * 1024, 'x');
     const ReadCase cases[] = {
-        {"written form", "COMPORT=  7", 7, 5},
-        {"port 1 is used unlisted", "COMPORT=  1", 1, -1},
-        {"port 300 is used unlisted", "COMPORT=  300", 300, -1},
-        {"negative", "COMPORT= -3", -3, -1},
-        {"plus sign", "COMPORT= +8", 8, 6},
-        {"blanks and trailing text", " \t\r\nCOMPORT=\n 12xyz", 12, 10},
-        {"empty", "", 5, 3},
-        {"word only", "COMPORT=", 5, 3},
-        {"no blank before the number", "COMPORT=12", 5, 3},
-        {"not a number", "COMPORT=  abc", 5, 3},
-        {"too big for an int", "COMPORT=  99999999999", 5, 3},
-        {"text ends at a NUL", std::string("COMPORT=\0 7", 11), 5, 3},
-        {"10 kB file", big, 9, 7},
-        {"number beyond 128 bytes", "COMPORT=" + std::string(200, ' ') + "7", 5, 3},
-        {"number cut at 128 bytes", "COMPORT=" + std::string(117, ' ') + "123456", 123, 121},
+        {"written form", "COMPORT=  7", 7, true},
+        {"port 1 is used unlisted", "COMPORT=  1", 1, false},
+        {"port 300 is used unlisted", "COMPORT=  300", 300, false},
+        {"negative", "COMPORT= -3", -3, false},
+        {"plus sign", "COMPORT= +8", 8, true},
+        {"blanks and trailing text", " \t\r\nCOMPORT=\n 12xyz", 12, true},
+        {"empty", "", 5, true},
+        {"word only", "COMPORT=", 5, true},
+        {"no blank before the number", "COMPORT=12", 5, true},
+        {"not a number", "COMPORT=  abc", 5, true},
+        {"too big for an int", "COMPORT=  99999999999", 5, true},
+        {"text ends at a NUL", std::string("COMPORT=\0 7", 11), 5, true},
+        {"10 kB file", big, 9, true},
+        {"number beyond 128 bytes", "COMPORT=" + std::string(200, ' ') + "7", 5, true},
+        {"number cut at 128 bytes", "COMPORT=" + std::string(117, ' ') + "123456", 123, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WriteFile(m_file, c.content);
         const int port = PortMemory::ReadRememberedPort(m_file);
         EXPECT_EQ(port, c.port);
-        EXPECT_EQ(PortMemory::ListIndex(port), c.listIndex);
+        EXPECT_EQ(PortList(DeviceRule{}, port).IndexOf(port), c.listed ? 0 : -1);
     }
 }
 
 TEST_F(RememberedPort, MissingFileGivesPort5) {
     EXPECT_EQ(PortMemory::ReadRememberedPort(m_file), 5);
     EXPECT_EQ(PortMemory::ReadRememberedPort(m_folder.path()), 5);
-}
-
-TEST(PortList, IndexFollowsThePortNumber) {
-    const std::pair<int, int> cases[] = {{2, 0}, {5, 3}, {255, 253}, {1, -1}, {0, -1}, {256, -1}};
-    for (const auto& [port, index] : cases) EXPECT_EQ(PortMemory::ListIndex(port), index) << port;
-    EXPECT_EQ(PortMemory::PortOfListIndex(0), 2);
-    EXPECT_EQ(PortMemory::PortOfListIndex(253), 255);
 }
 
 TEST_F(RememberedPort, WritesExactlyTheTextAndLeavesNoTemporaryFile) {

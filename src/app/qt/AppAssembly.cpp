@@ -9,6 +9,7 @@
 #include "app/qt/MonitorBuilder.h"
 #include "app/qt/PreviewWindow.h"
 #include "app/qt/SkinLook.h"
+#include "platform/qt/QtDeviceList.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtFiles.h"
 #include "platform/qt/QtFrameLogTap.h"
@@ -22,11 +23,12 @@ AppAssembly::AppAssembly(AppOptions options)
     : m_port(std::make_unique<QtSerialPort>()),
       m_dialogs(std::make_unique<QtDialogs>()),
       m_files(std::make_unique<QtFiles>()),
-      m_windows(std::make_unique<QtWindowSystem>()) {
+      m_windows(std::make_unique<QtWindowSystem>()),
+      m_devices(std::make_unique<QtDeviceList>()) {
     SkinLook::RegisterWindows(*m_windows);
     const std::optional<std::string> frameLogFile = options.frameLogFile;
-    m_logic =
-        std::make_unique<CVORNDlg>(*m_port, *m_dialogs, *m_files, *m_windows, std::move(options));
+    m_logic = std::make_unique<CVORNDlg>(*m_port, *m_dialogs, *m_files, *m_windows, *m_devices,
+                                         std::move(options));
     m_frameLogTap = std::make_unique<QtFrameLogTap>(*m_port, m_logic->Frames());
     if (frameLogFile && !m_frameLogTap->OpenFile(*frameLogFile))
         qWarning("Cannot open the frame log file %s", frameLogFile->c_str());

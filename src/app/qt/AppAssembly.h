@@ -7,6 +7,7 @@
 namespace vorn {
 
 class CVORNDlg;
+class QtDeviceList;
 class QtDialogs;
 class QtFiles;
 class QtFrameLogTap;
@@ -46,6 +47,7 @@ class AppAssembly {
     std::unique_ptr<QtDialogs> m_dialogs;
     std::unique_ptr<QtFiles> m_files;
     std::unique_ptr<QtWindowSystem> m_windows;
+    std::unique_ptr<QtDeviceList> m_devices;
     std::unique_ptr<CVORNDlg> m_logic;
     std::unique_ptr<QtWindowHost> m_mainWindow;
     // The frame log's taps on the port and its opt-in file (--frame-log); cut first.

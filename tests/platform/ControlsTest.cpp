@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
@@ -128,6 +129,14 @@ TEST_F(ControlsTest, LineTextChangesInPlaceAndKeepsTheSelection) {
     EXPECT_EQ(c.selected(Combo), 1);
     EXPECT_EQ(c.text(Combo), "CN02  (present)");
     EXPECT_EQ(c.line(Combo, 0), "CN01  (present)");
+    // A line longer than the open list was wide widens it.
+    auto* combo = static_cast<QComboBox*>(c.widget(Combo));
+    const QString longLine = QStringLiteral(
+        "COM005  /dev/ttyUSB0  (present)  "
+        "usb-FTDI_FT232R_USB_UART_A10KXYZ-if00-port0");
+    c.setLineText(Combo, 2, longLine.toStdString());
+    EXPECT_GT(combo->view()->minimumWidth(),
+              combo->view()->fontMetrics().horizontalAdvance(longLine));
     for (const char* line : {"-1", "0"}) c.addLine(List, line);
     c.setLineText(List, 1, "1");
     c.setLineText(List, -1, "x");

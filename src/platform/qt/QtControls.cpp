@@ -1,5 +1,6 @@
 #include "platform/qt/QtControls.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -23,6 +24,8 @@ namespace {
 constexpr const char* kToolText = "vornText";
 // The accessible name of a label while it shows no text.
 constexpr const char* kNameWhileEmpty = "vornNameWhileEmpty";
+// Room beside a line of an open combo list: the item's margins and the scroll bar.
+constexpr int kListMargin = 40;
 
 void FollowLabelText(QLabel* label) {
     const QVariant name = label->property(kNameWhileEmpty);
@@ -350,7 +353,13 @@ void QtControls::setLineText(int id, int index, const std::string& line) {
         }
     } else if (e->kind == Kind::ComboBox) {
         auto* combo = static_cast<QComboBox*>(e->widget.data());
-        if (index < combo->count()) combo->setItemText(index, FromUtf8(line));
+        if (index >= combo->count()) return;
+        const QString text = FromUtf8(line);
+        combo->setItemText(index, text);
+        // A longer line widens the open list rather than being cut short in it.
+        QAbstractItemView* view = combo->view();
+        const int needed = view->fontMetrics().horizontalAdvance(text) + kListMargin;
+        if (view->minimumWidth() < needed) view->setMinimumWidth(needed);
     }
 }
 

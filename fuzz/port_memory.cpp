@@ -19,10 +19,9 @@ using fuzz::Check;
 
 // The remembered port heads the list it builds and is selected; any other selects no item.
 void CheckListIndex(int port) {
-    const PortList list(DeviceRule{}, port);
-    const int index = list.IndexOf(port);
+    const int index = PortList::IndexOf(port, port);
     const bool listed = port >= PortMemory::FirstListedPort && port <= PortMemory::LastListedPort;
-    Check(listed ? index == 0 && list.PortAt(index) == port : index == -1,
+    Check(listed ? index == 0 && PortList::PortAt(index, port) == port : index == -1,
           "a listed port selects its own item, any other none");
 }
 

@@ -7,10 +7,10 @@
 namespace vorn {
 
 PortList::PortList(const DeviceRule& rule, int lastUsedPort, std::span<const SerialDevice> present)
-    : m_lastUsed(Listed(lastUsedPort) ? lastUsedPort : 0) {
+    : m_lastUsed(lastUsedPort) {
     m_texts.reserve(ItemCount);
     for (int index = 0; index < ItemCount; ++index) {
-        const int port = PortOf(index, m_lastUsed);
+        const int port = PortAt(index, m_lastUsed);
         const std::string device = rule.DeviceFor(port);
         const auto found = std::find_if(present.begin(), present.end(),
                                         [&](const SerialDevice& d) { return d.path == device; });
@@ -18,24 +18,21 @@ PortList::PortList(const DeviceRule& rule, int lastUsedPort, std::span<const Ser
     }
 }
 
-int PortList::PortOf(int index, int lastUsed) {
-    if (lastUsed == 0) return index + PortMemory::FirstListedPort;
-    if (index == 0) return lastUsed;
+int PortList::PortAt(int index, int lastUsedPort) {
+    if (index < 0 || index >= ItemCount) return -1;
+    if (!Listed(lastUsedPort)) return index + PortMemory::FirstListedPort;
+    if (index == 0) return lastUsedPort;
     // The ports below the last used one move down by its item at the top.
     const int port = index - 1 + PortMemory::FirstListedPort;
-    return port < lastUsed ? port : port + 1;
+    return port < lastUsedPort ? port : port + 1;
 }
 
-int PortList::PortAt(int index) const {
-    return index >= 0 && index < Count() ? PortOf(index, m_lastUsed) : -1;
-}
-
-int PortList::IndexOf(int port) const {
-    if (Count() == 0 || !Listed(port)) return -1;
-    if (m_lastUsed == 0) return port - PortMemory::FirstListedPort;
-    if (port == m_lastUsed) return 0;
+int PortList::IndexOf(int port, int lastUsedPort) {
+    if (!Listed(port)) return -1;
     const int index = port - PortMemory::FirstListedPort;
-    return port < m_lastUsed ? index + 1 : index;
+    if (!Listed(lastUsedPort)) return index;
+    if (port == lastUsedPort) return 0;
+    return port < lastUsedPort ? index + 1 : index;
 }
 
 std::string PortList::ItemText(const DeviceRule& rule, int port, const SerialDevice* present) {

@@ -24,9 +24,14 @@ class PortList {
 
     int Count() const { return static_cast<int>(m_texts.size()); }
     // The port of an item, -1 for an index without one.
-    int PortAt(int index) const;
+    int PortAt(int index) const { return Count() > 0 ? PortAt(index, m_lastUsed) : -1; }
     // The item of a port, -1 for a port the list does not hold.
-    int IndexOf(int port) const;
+    int IndexOf(int port) const { return Count() > 0 ? IndexOf(port, m_lastUsed) : -1; }
+
+    // The mapping itself, for the full list that lastUsedPort heads (a port outside the list
+    // heads nothing), without the items' texts.
+    static int PortAt(int index, int lastUsedPort);
+    static int IndexOf(int port, int lastUsedPort);
     const std::string& Text(int index) const { return m_texts.at(static_cast<std::size_t>(index)); }
 
     // "COM007  /dev/ttyUSB2", with "  (present)" and, when it has one, "  " and the by-id name
@@ -34,13 +39,10 @@ class PortList {
     static std::string ItemText(const DeviceRule& rule, int port, const SerialDevice* present);
 
   private:
-    // The port of an item in a list of every item; 0 for lastUsed stands for none.
-    static int PortOf(int index, int lastUsed);
     static bool Listed(int port) {
         return port >= PortMemory::FirstListedPort && port <= PortMemory::LastListedPort;
     }
 
-    // 0 when the last used port is not in the list.
     int m_lastUsed = 0;
     std::vector<std::string> m_texts;
 };

@@ -60,7 +60,7 @@ TEST_F(RememberedPort, ReadsTheNumberAfterTheWordOrFallsBackTo5) {
         WriteFile(m_file, c.content);
         const int port = PortMemory::ReadRememberedPort(m_file);
         EXPECT_EQ(port, c.port);
-        EXPECT_EQ(PortList(DeviceRule{}, port).IndexOf(port), c.listed ? 0 : -1);
+        EXPECT_EQ(PortList::IndexOf(port, port), c.listed ? 0 : -1);
     }
 }
 

@@ -153,6 +153,7 @@ bool CVORNDlg::OpenLink() {
     m_lastUsedPort = m_portNumber;
     m_timers->start(PollCycle::MonitorTimer, PollCycle::MonitorPeriodMs);
     m_cycle.ArmAfterOpen();
+    m_cycle.AwaitIdentification(m_serial.Received());
     m_serial.QueueCommand(cmd::StartRequest, nullptr, 0);
     return true;
 }
@@ -306,7 +307,7 @@ void CVORNDlg::Dispatch(std::uint8_t code) {
             break;
         }
         case rsp::Identification:
-            if (m_cycle.TakeIdentification()) {
+            if (m_cycle.TakeIdentification(m_serial.LastCutAt())) {
                 PollCycle::ApplyIdentification(m_model,
                                                Head<rsp::IdentificationLength>(m_response));
             }

@@ -47,6 +47,7 @@ bool CdsSerial::CutFrame(std::uint8_t& code, std::span<std::uint8_t, rsp::MaxPay
     const int length = rsp::PayloadLength(head[0]);
     // The code byte plus all of its payload must be here; a partial frame holds back the rest.
     if (m_receive.Count() <= length) return false;
+    m_lastCutAt = m_received - static_cast<std::uint64_t>(m_receive.Count());
     m_receive.Take(head);
     m_receive.Take(payload.first(static_cast<std::size_t>(length)));
     code = head[0];
@@ -62,7 +63,9 @@ void CdsSerial::OnComEvent(unsigned eventBits) {
     const int got = m_port.read(chunk);
     if (got <= 0) return;
     const auto n = static_cast<std::size_t>(std::min(got, ReceiveReadSize));
+    const auto kept = std::min(n, static_cast<std::size_t>(m_receive.Room()));
     m_receive.Push(std::span<const std::uint8_t>(chunk.data(), n));
+    m_received += kept;
 }
 
 }  // namespace vorn

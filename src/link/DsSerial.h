@@ -60,6 +60,12 @@ class CdsSerial {
     // waiting) into the receive ring; bytes that do not fit are dropped. Other bits are ignored.
     void OnComEvent(unsigned eventBits);
 
+    // Positions in the received stream: the bytes kept in the receive ring since construction,
+    // and where the frame last cut began. They tell a frame that came before something was sent
+    // from one that may answer it.
+    std::uint64_t Received() const { return m_received; }
+    std::uint64_t LastCutAt() const { return m_lastCutAt; }
+
     // The frame log's tap, none by default; the observer outlives the transport or is unset first.
     void SetFrameObserver(IFrameObserver* observer) { m_observer = observer; }
 
@@ -73,6 +79,8 @@ class CdsSerial {
     CByteRing m_receive;
     CByteRing m_transmit;
     IFrameObserver* m_observer = nullptr;
+    std::uint64_t m_received = 0;
+    std::uint64_t m_lastCutAt = 0;
 };
 
 }  // namespace vorn

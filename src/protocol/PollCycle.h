@@ -28,18 +28,21 @@ class PollCycle {
     bool Connected() const { return m_connected; }
     void SetConnected(bool connected) { m_connected = connected; }
     int Watchdog() const { return m_watchdog; }
-    // Also awaits the identification that answers the start request.
-    void ArmAfterOpen() {
-        m_watchdog = WatchdogAfterOpen;
+    void ArmAfterOpen() { m_watchdog = WatchdogAfterOpen; }
+    // A start request was queued when the receive stream stood at `receivedSoFar` bytes: its
+    // answer, an identification, begins at or after that position.
+    void AwaitIdentification(std::uint64_t receivedSoFar) {
         m_identificationAwaited = true;
+        m_identificationFrom = receivedSoFar;
     }
-    // Whether an identification response is taken: the first one after each port open, the
-    // answer to the start request. A later one is bytes out of step (a response that lost a byte
-    // makes one of any 0xFF in the counts that follow), so its versions are not the unit's.
-    bool TakeIdentification() {
-        const bool awaited = m_identificationAwaited;
+    // Whether an identification response that began at stream position `at` is taken: the
+    // first one after the start request, as its answer. One before it or a later one is bytes
+    // out of step (a response that lost a byte makes one of any 0xFF in the counts behind it),
+    // so its versions are not the unit's.
+    bool TakeIdentification(std::uint64_t at) {
+        if (!m_identificationAwaited || at < m_identificationFrom) return false;
         m_identificationAwaited = false;
-        return awaited;
+        return true;
     }
 
     // Frames are only cut and dispatched, and slices only counted, while a unit is taken to be
@@ -76,6 +79,7 @@ class PollCycle {
     int m_watchdog = 0;
     bool m_indicatorPhase = false;
     bool m_identificationAwaited = false;
+    std::uint64_t m_identificationFrom = 0;
 };
 
 }  // namespace vorn

@@ -43,6 +43,28 @@ TEST_F(IdentificationTest, OneMadeOfBytesOutOfStepLeavesTheVersionsTheUnitSent) 
     EXPECT_EQ(window->Model().ipVersion, 0x010203);
 }
 
+TEST_F(IdentificationTest, ConnectAgainTakesNoneMadeOfBytesThatCameBeforeItsStartRequest) {
+    StartLoaded();
+    feedIdentification(0x123456, 0x010203);
+    tick(50);
+    // Bytes out of step wait in the ring, not yet cut, when Connect is pressed again.
+    const Bytes cutShort = PositionReportFrame({1, 2, 3, 4});
+    feed(Bytes(cutShort.begin(), cutShort.end() - 1));
+    feedPositionReport({-1, -2, -3, -4});
+    press(BtnCom);
+    press(BtnConnect);
+    ASSERT_TRUE(window->Connected());
+    ticks(500, 10);
+    ASSERT_TRUE(logged("recv  identification, OS version 0xFFFFFF, IP version 0xFFFFFF"));
+    EXPECT_EQ(window->Model().osVersion, 0x123456);
+    EXPECT_EQ(window->Model().ipVersion, 0x010203);
+
+    feedIdentification(0x240101, 0x230901);
+    tick(500);
+    EXPECT_EQ(window->Model().osVersion, 0x240101);
+    EXPECT_EQ(window->Model().ipVersion, 0x230901);
+}
+
 TEST_F(IdentificationTest, EveryConnectTakesTheAnswerToItsStartRequest) {
     StartLoaded();
     feedIdentification(0x123456, 0x010203);

@@ -28,10 +28,11 @@ std::chrono::milliseconds PositionPlot::ViewEnd() const {
 }
 
 const PositionSeries& PositionPlot::Draw(int pointsAcross) {
-    // Wider than any screen buys nothing but points.
-    constexpr int MostColumns = 4096;
+    // A column per two points across: its lowest and highest count make about one point of the
+    // line per point across, which is all a screen shows; wider than any screen buys nothing.
+    constexpr int MostColumns = 2048;
     const auto end = ViewEnd();
-    m_history.Fill(m_series, end - Window(), end, std::clamp(pointsAcross, 1, MostColumns));
+    m_history.Fill(m_series, end - Window(), end, std::clamp(pointsAcross / 2, 1, MostColumns));
     m_drawn = m_history.Recorded();
     if (!m_paused) m_resumed = false;
     return m_series;

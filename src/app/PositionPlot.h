@@ -30,7 +30,8 @@ class PositionPlot {
     // Whether a redraw would show anything new: a report came since the last one, and the view
     // is not frozen.
     bool HasNew() const { return !m_paused && (m_resumed || m_history.Recorded() != m_drawn); }
-    // The view's series for a plot `pointsAcross` wide: a column of the history's per point.
+    // The view's series for a plot `pointsAcross` wide: a column of the history's per two
+    // points, so the line holds about as many points as the plot is wide.
     const PositionSeries& Draw(int pointsAcross);
     // The samples the view covers, as the export writes them.
     std::string Csv() const;

@@ -83,6 +83,8 @@ TEST_F(MonitorSkin, KeepsTheCountsControlsAndAddsThePlotsBesideThem) {
     EXPECT_EQ(combo->currentIndex(), 2);
     ASSERT_NE(chart(), nullptr);
     EXPECT_EQ(chart()->geometry(), QRect(317, 0, 583, 286));
+    // Built hidden, as at start-up: the chart waits for the first show.
+    EXPECT_FALSE(chart()->Made());
 }
 
 TEST_F(MonitorSkin, TheChartShowsTheReportsOnceTheMonitorIsShown) {
@@ -90,22 +92,47 @@ TEST_F(MonitorSkin, TheChartShowsTheReportsOnceTheMonitorIsShown) {
     report(9, -2);
     report(7, -3);
     ASSERT_NE(chart(), nullptr);
-    EXPECT_EQ(chart()->Line(1)->count(), 0);
+    EXPECT_FALSE(chart()->Made());  // hidden, nothing is drawn
 
     logic.ShowBeside(Rect{0, 0, 440, 565}, model);
     EXPECT_TRUE(host.window().isVisible());
     ASSERT_EQ(chart()->Line(1)->count(), 3);
-    EXPECT_EQ(chart()->Line(1)->at(1), QPointF(0.05, 9));
-    EXPECT_EQ(chart()->Line(4)->at(2), QPointF(0.1, -3));
+    // In seconds before the newest report, which stands at 0.
+    EXPECT_EQ(chart()->Line(1)->at(1), QPointF(-0.05, 9));
+    EXPECT_EQ(chart()->Line(4)->at(2), QPointF(0, -3));
     EXPECT_EQ(chart()->Line(2)->count(), 3);
     EXPECT_EQ(chart()->Line(1)->name(), QStringLiteral("CN1"));
     EXPECT_LE(chart()->CountsAxis()->min(), -3);
     EXPECT_GE(chart()->CountsAxis()->max(), 9);
-    EXPECT_DOUBLE_EQ(chart()->TimeAxis()->max() - chart()->TimeAxis()->min(), 60.0);
+    EXPECT_DOUBLE_EQ(chart()->TimeAxis()->min(), -60.0);
+    EXPECT_DOUBLE_EQ(chart()->TimeAxis()->max(), 0.0);
 
     // Paused from its button, the caption says how to go on.
     static_cast<QAbstractButton*>(host.controls().widget(BtnPlotPause))->click();
     EXPECT_EQ(host.controls().text(BtnPlotPause), "Resume");
+}
+
+// The counts axis is laid out again only when the counts leave it or shrink well inside it.
+TEST_F(MonitorSkin, TheCountsAxisStaysWhileTheCountsFitIt) {
+    report(0, 0);
+    report(100, 0);
+    logic.ShowBeside(Rect{0, 0, 440, 565}, model);
+    QValueAxis* counts = chart()->CountsAxis();
+    const std::pair<double, double> first{counts->min(), counts->max()};
+    EXPECT_LE(first.first, 0);
+    EXPECT_GE(first.second, 100);
+    const auto redraw = [this] {
+        // Resuming draws at once.
+        logic.OnCommand(BtnPlotPause);
+        logic.OnCommand(BtnPlotPause);
+    };
+    report(60, 0);
+    redraw();
+    EXPECT_EQ(std::make_pair(counts->min(), counts->max()), first);
+    report(5000, 0);
+    redraw();
+    EXPECT_GE(counts->max(), 5000);
+    EXPECT_LE(counts->min(), 0);
 }
 
 }  // namespace

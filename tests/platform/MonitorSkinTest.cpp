@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QPen>
+#include <QPushButton>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 #include <chrono>
@@ -81,6 +83,10 @@ TEST_F(MonitorSkin, KeepsTheCountsControlsAndAddsThePlotsBesideThem) {
     EXPECT_EQ(combo->itemText(0), QStringLiteral("10 s"));
     EXPECT_EQ(combo->itemText(5), QStringLiteral("10 min"));
     EXPECT_EQ(combo->currentIndex(), 2);
+    // As the counts' buttons, none is the window's default button.
+    for (const int id : {BtnClearPosition, BtnClose, BtnPlotPause, BtnExportCsv}) {
+        EXPECT_FALSE(static_cast<QPushButton*>(controls.widget(id))->autoDefault()) << id;
+    }
     ASSERT_NE(chart(), nullptr);
     EXPECT_EQ(chart()->geometry(), QRect(317, 0, 583, 286));
     // Built hidden, as at start-up: the chart waits for the first show.
@@ -102,6 +108,13 @@ TEST_F(MonitorSkin, TheChartShowsTheReportsOnceTheMonitorIsShown) {
     EXPECT_EQ(chart()->Line(4)->at(2), QPointF(0, -3));
     EXPECT_EQ(chart()->Line(2)->count(), 3);
     EXPECT_EQ(chart()->Line(1)->name(), QStringLiteral("CN1"));
+    // Each line in a colour of its own, in a one-pixel pen.
+    for (int k = 1; k <= 4; ++k) {
+        EXPECT_EQ(chart()->Line(k)->pen().width(), 1) << k;
+        for (int j = 1; j < k; ++j) {
+            EXPECT_NE(chart()->Line(k)->pen().color(), chart()->Line(j)->pen().color()) << j << k;
+        }
+    }
     EXPECT_LE(chart()->CountsAxis()->min(), -3);
     EXPECT_GE(chart()->CountsAxis()->max(), 9);
     EXPECT_DOUBLE_EQ(chart()->TimeAxis()->min(), -60.0);

@@ -82,6 +82,9 @@ MonitorChart* MonitorBuilder::BuildWindow(QtWindow& window, QtControls& controls
     TemplateBuilder plotRows(window, controls);
     plotRows.Add(monitor_template::PlotControls);
     plotRows.JoinLabels();
+    for (const int id : {BtnPlotPause, BtnExportCsv}) {
+        static_cast<QPushButton*>(controls.widget(id))->setAutoDefault(false);
+    }
     auto* chart = new MonitorChart(&window);
     const Rect& area = monitor_template::Chart;
     chart->setGeometry(area.left, area.top, area.width, area.height);

@@ -34,12 +34,13 @@ void MonitorChart::Make() {
     for (std::size_t k = 0; k < m_lines.size(); ++k) {
         auto* line = new QLineSeries;
         line->setName(QStringLiteral("CN%1").arg(k + 1));
-        // A one-pixel cosmetic pen is drawn without stroking the path: a fraction of the cost.
+        chart->addSeries(line);
+        // The theme's colour in a one-pixel cosmetic pen, which is drawn without stroking the
+        // path: a fraction of the cost.
         QPen pen = line->pen();
         pen.setWidth(1);
         pen.setCosmetic(true);
         line->setPen(pen);
-        chart->addSeries(line);
         line->attachAxis(m_time);
         line->attachAxis(m_counts);
         m_lines[k] = line;

@@ -93,13 +93,14 @@ void MonitorChart::Plot(const PositionSeries& series) {
     const double span = std::max(series.right - series.left, 1.0);
     m_time->setRange(-span, 0);
     // The counts axis keeps its range while the counts stay inside it and fill a fair part of
-    // it; otherwise it takes the counts' span again with room around it.
+    // it; otherwise it takes the counts' span again with room around it, in round numbers.
     const double low = series.low;
     const double high = series.high;
     const bool inside = low >= m_counts->min() && high <= m_counts->max();
     if (!inside || (high - low) * 4 < m_counts->max() - m_counts->min()) {
         const double margin = std::max((high - low) * 0.1, 1.0);
         m_counts->setRange(std::floor(low - margin), std::ceil(high + margin));
+        m_counts->applyNiceNumbers();
     }
 }
 

@@ -109,5 +109,25 @@ TEST(QtDeviceList, WithoutTheByIdFolderItIsWhatQtLists) {
     for (const SerialDevice& d : devices) EXPECT_EQ(d.byIdName, "") << d.path;
 }
 
+// A --device-format's devices, links to pseudo-terminals as vorn-sim makes them, count under the
+// name the format gives them when they are there; one that is missing or not a device does not.
+TEST(QtDeviceList, DevicesAFormatNamesCountWhenThere) {
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const fs::path root = temp.path().toStdString();
+    PseudoTerminal pty;
+    ASSERT_FALSE(pty.path().empty());
+    fs::create_symlink(pty.path(), root / "COM5");
+    std::ofstream(root / "COM6") << "x";
+    const std::vector<std::string> named = {(root / "COM4").string(), (root / "COM5").string(),
+                                            (root / "COM6").string()};
+
+    const std::vector<SerialDevice> devices = QtDeviceList(root / "none", named).presentDevices();
+
+    std::set<std::string> expected = QtPorts();
+    expected.insert((root / "COM5").string());
+    EXPECT_EQ(PathsOf(devices), expected);
+}
+
 }  // namespace
 }  // namespace vorn

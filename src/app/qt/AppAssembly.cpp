@@ -2,13 +2,17 @@
 
 #include <QDebug>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app/CVORNDlg.h"
 #include "app/qt/MainWindowBuilder.h"
 #include "app/qt/MonitorBuilder.h"
 #include "app/qt/PreviewWindow.h"
 #include "app/qt/SkinLook.h"
+#include "link/DeviceRule.h"
+#include "link/PortMemory.h"
 #include "platform/qt/QtDeviceList.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtFiles.h"
@@ -19,12 +23,29 @@
 
 namespace vorn {
 
+namespace {
+
+// The devices a --device-format names for the listed ports: the list looks at each of them
+// itself, since links to pseudo-terminals are not serial devices to Qt.
+std::vector<std::string> NamedDevices(const AppOptions& options) {
+    std::vector<std::string> devices;
+    if (!options.deviceFormat) return devices;
+    const std::optional<DeviceRule> rule = DeviceRule::FromFormat(*options.deviceFormat);
+    if (!rule) return devices;
+    for (int port = PortMemory::FirstListedPort; port <= PortMemory::LastListedPort; ++port) {
+        devices.push_back(rule->DeviceFor(port));
+    }
+    return devices;
+}
+
+}  // namespace
+
 AppAssembly::AppAssembly(AppOptions options)
     : m_port(std::make_unique<QtSerialPort>()),
       m_dialogs(std::make_unique<QtDialogs>()),
       m_files(std::make_unique<QtFiles>()),
       m_windows(std::make_unique<QtWindowSystem>()),
-      m_devices(std::make_unique<QtDeviceList>()) {
+      m_devices(std::make_unique<QtDeviceList>(QtDeviceList::ByIdFolder, NamedDevices(options))) {
     SkinLook::RegisterWindows(*m_windows);
     const std::optional<std::string> frameLogFile = options.frameLogFile;
     m_logic = std::make_unique<CVORNDlg>(*m_port, *m_dialogs, *m_files, *m_windows, *m_devices,

@@ -29,8 +29,8 @@ std::map<std::string, std::string> LinkTargets(const std::filesystem::path& fold
 
 }  // namespace
 
-QtDeviceList::QtDeviceList(std::filesystem::path byIdFolder)
-    : m_byIdFolder(std::move(byIdFolder)) {}
+QtDeviceList::QtDeviceList(std::filesystem::path byIdFolder, std::vector<std::string> namedDevices)
+    : m_byIdFolder(std::move(byIdFolder)), m_namedDevices(std::move(namedDevices)) {}
 
 std::vector<SerialDevice> QtDeviceList::presentDevices() const {
     std::map<std::string, std::string> byPath;
@@ -45,6 +45,9 @@ std::vector<SerialDevice> QtDeviceList::presentDevices() const {
             it = byPath.emplace(target, std::string()).first;
         }
         if (it->second.empty()) it->second = name;
+    }
+    for (const std::string& path : m_namedDevices) {
+        if (!byPath.contains(path) && DeviceRule::DevicePresent(path)) byPath.emplace(path, "");
     }
     std::vector<SerialDevice> devices;
     devices.reserve(byPath.size());

@@ -330,6 +330,7 @@ void CVORNDlg::LoadParameterImage(ParameterBlockView image) {
     DecodeParameterImage(m_model, image,
                          [this](int n) { m_controls->setProgress(main_ids::Progress, n); });
     m_timers->stop(PollCycle::TransferTimer);
+    m_cycle.ParameterMemoryLoaded();
     m_controls->setTitle(WindowTitle(m_model));
     m_dialogs.messageBox("Load Complete!!", BoxButtons::Ok);
     m_timers->start(PollCycle::PollTimer, PollCycle::PollPeriodMs);

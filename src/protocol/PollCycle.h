@@ -32,17 +32,28 @@ class PollCycle {
     // A start request was queued when the receive stream stood at `receivedSoFar` bytes: its
     // answer, an identification, begins at or after that position.
     void AwaitIdentification(std::uint64_t receivedSoFar) {
-        m_identificationAwaited = true;
+        m_identification = IdentificationWait::UntilLoaded;
+        m_identificationTaken = false;
         m_identificationFrom = receivedSoFar;
     }
-    // Whether an identification response that began at stream position `at` is taken: the
-    // first one after the start request, as its answer. One before it or a later one is bytes
-    // out of step (a response that lost a byte makes one of any 0xFF in the counts behind it),
-    // so its versions are not the unit's.
+    // Whether an identification response that began at stream position `at` is taken. The
+    // answer to the start request comes in order with the connect's other answers, ahead of the
+    // parameter memory: until that has loaded, each one after the request is taken, the later
+    // over the earlier; once it has, only the first if none came before. Any other is bytes out
+    // of step (a response that lost a byte makes one of any 0xFF in the counts behind it, also
+    // ahead of the answer), so its versions are not the unit's.
     bool TakeIdentification(std::uint64_t at) {
-        if (!m_identificationAwaited || at < m_identificationFrom) return false;
-        m_identificationAwaited = false;
+        if (m_identification == IdentificationWait::None || at < m_identificationFrom) return false;
+        m_identificationTaken = true;
+        if (m_identification == IdentificationWait::FirstOnly)
+            m_identification = IdentificationWait::None;
         return true;
+    }
+    // The connect's parameter memory has loaded.
+    void ParameterMemoryLoaded() {
+        if (m_identification != IdentificationWait::UntilLoaded) return;
+        m_identification =
+            m_identificationTaken ? IdentificationWait::None : IdentificationWait::FirstOnly;
     }
 
     // Frames are only cut and dispatched, and slices only counted, while a unit is taken to be
@@ -78,7 +89,9 @@ class PollCycle {
     bool m_connected = false;
     int m_watchdog = 0;
     bool m_indicatorPhase = false;
-    bool m_identificationAwaited = false;
+    enum class IdentificationWait { None, UntilLoaded, FirstOnly };
+    IdentificationWait m_identification = IdentificationWait::None;
+    bool m_identificationTaken = false;
     std::uint64_t m_identificationFrom = 0;
 };
 

@@ -1,3 +1,5 @@
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "MainWindowHarness.h"
@@ -18,6 +20,12 @@ class IdentificationTest : public MainWindowHarness {
         feed({rsp::Identification, b(os, 0), b(os, 8), b(os, 16), 0, b(ip, 0), b(ip, 8), b(ip, 16),
               0});
     }
+    // A position report that lost its last byte, then one whose negative counts hold 0xFF.
+    void feedCutShortBeforeNegativeCounts() {
+        const Bytes cutShort = PositionReportFrame({1, 2, 3, 4});
+        feed(Bytes(cutShort.begin(), cutShort.end() - 1));
+        feedPositionReport({-1, -2, -3, -4});
+    }
     bool logged(const std::string& words) {
         bool found = false;
         window->Frames().ForEachSince(0, [&](const std::string& line) {
@@ -34,9 +42,7 @@ TEST_F(IdentificationTest, OneMadeOfBytesOutOfStepLeavesTheVersionsTheUnitSent) 
     ASSERT_EQ(window->Model().osVersion, 0x123456);
     ASSERT_EQ(window->Model().ipVersion, 0x010203);
 
-    const Bytes cutShort = PositionReportFrame({1, 2, 3, 4});
-    feed(Bytes(cutShort.begin(), cutShort.end() - 1));
-    feedPositionReport({-1, -2, -3, -4});
+    feedCutShortBeforeNegativeCounts();
     ticks(50, 30);  // a frame a tick
     ASSERT_TRUE(logged("recv  identification, OS version 0xFFFFFF, IP version 0xFFFFFF"));
     EXPECT_EQ(window->Model().osVersion, 0x123456);
@@ -48,9 +54,7 @@ TEST_F(IdentificationTest, ConnectAgainTakesNoneMadeOfBytesThatCameBeforeItsStar
     feedIdentification(0x123456, 0x010203);
     tick(50);
     // Bytes out of step wait in the ring, not yet cut, when Connect is pressed again.
-    const Bytes cutShort = PositionReportFrame({1, 2, 3, 4});
-    feed(Bytes(cutShort.begin(), cutShort.end() - 1));
-    feedPositionReport({-1, -2, -3, -4});
+    feedCutShortBeforeNegativeCounts();
     press(BtnCom);
     press(BtnConnect);
     ASSERT_TRUE(window->Connected());
@@ -65,7 +69,7 @@ TEST_F(IdentificationTest, ConnectAgainTakesNoneMadeOfBytesThatCameBeforeItsStar
     EXPECT_EQ(window->Model().ipVersion, 0x230901);
 }
 
-TEST_F(IdentificationTest, EveryConnectTakesTheAnswerToItsStartRequest) {
+TEST_F(IdentificationTest, EveryConnectTakesTheAnswerToItsStartRequestOverOnesOutOfStepBeforeIt) {
     StartLoaded();
     feedIdentification(0x123456, 0x010203);
     tick(50);
@@ -76,12 +80,28 @@ TEST_F(IdentificationTest, EveryConnectTakesTheAnswerToItsStartRequest) {
     press(BtnConnect);
     ASSERT_TRUE(window->Connected());
     tick(500);  // the connect frames leave
+    // Bytes out of step that came after the start request, ahead of its answer.
+    feedCutShortBeforeNegativeCounts();
+    ticks(500, 10);
+    ASSERT_TRUE(logged("recv  identification, OS version 0xFFFFFF, IP version 0xFFFFFF"));
     feedIdentification(0x240101, 0x230901);
     tick(500);
+    feedRegister(addr::UnitIdentity, 1u << 16);
+    tick(500);
+    std::array<std::uint8_t, MemoryImageSize> image{};
+    image[8] = 0x01;  // the OS version of register 0x8008, as the image has it too
+    image[9] = 0x01;
+    image[10] = 0x24;
+    feedImage(image);
+    tick(500);
+    ASSERT_EQ(dialogs.boxes().back().text, "Load Complete!!");
     EXPECT_EQ(window->Model().osVersion, 0x240101);
     EXPECT_EQ(window->Model().ipVersion, 0x230901);
-    feedIdentification(0x777777, 0x777777);
-    tick(500);
+
+    // Loaded, the connect takes no other.
+    feedPositionReport({0, 0, 0, 0});
+    feedCutShortBeforeNegativeCounts();
+    ticks(0, 10);
     EXPECT_EQ(window->Model().osVersion, 0x240101);
     EXPECT_EQ(window->Model().ipVersion, 0x230901);
 }

@@ -16,8 +16,11 @@ std::span<const std::uint8_t> PayloadOf(const std::vector<std::uint8_t>& frame) 
 
 }  // namespace
 
-FrameLog::FrameLog(Now now, std::size_t capacity)
-    : m_now(std::move(now)), m_start(m_now()), m_lines(std::max<std::size_t>(capacity, 1)) {}
+FrameLog::FrameLog(Now now, std::size_t capacity, std::size_t byteBudget)
+    : m_now(std::move(now)),
+      m_start(m_now()),
+      m_lines(std::max<std::size_t>(capacity, 1)),
+      m_byteBudget(byteBudget) {}
 
 void FrameLog::FrameQueued(std::uint8_t code, std::span<const std::uint8_t> payload) {
     Waiting frame;
@@ -70,8 +73,7 @@ void FrameLog::ByteWritten(std::uint8_t byte, std::optional<Clock::duration> gap
 void FrameLog::ForEachSince(std::uint64_t after,
                             const std::function<void(const std::string&)>& take) const {
     const std::uint64_t capacity = m_lines.size();
-    const std::uint64_t oldest = m_written > capacity ? m_written - capacity : 0;
-    for (std::uint64_t n = std::max(after, oldest); n < m_written; ++n) {
+    for (std::uint64_t n = std::max(after, m_oldest); n < m_written; ++n) {
         take(m_lines[static_cast<std::size_t>(n % capacity)]);
     }
 }
@@ -87,8 +89,18 @@ void FrameLog::WriteSent(const Waiting& frame, const std::string& state) {
 
 void FrameLog::Write(std::string line) {
     if (m_sink) m_sink(line);
+    if (m_written - m_oldest == m_lines.size()) ForgetOldest();  // its slot is taken next
+    m_heldBytes += line.capacity();
     m_lines[static_cast<std::size_t>(m_written % m_lines.size())] = std::move(line);
     ++m_written;
+    while (m_heldBytes > m_byteBudget && m_written - m_oldest > 1) ForgetOldest();
+}
+
+void FrameLog::ForgetOldest() {
+    std::string& line = m_lines[static_cast<std::size_t>(m_oldest % m_lines.size())];
+    m_heldBytes -= line.capacity();
+    std::string().swap(line);
+    ++m_oldest;
 }
 
 std::string FrameLog::Stamp() const {

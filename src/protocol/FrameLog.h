@@ -17,7 +17,10 @@ namespace vorn {
 // The frame log: every command frame sent and every response frame received, one line each,
 // with its time, its words and its hex, and for a sent frame the gap before each of its bytes.
 // A ring of the last `capacity` lines, each formatted once, when it is complete; readers ask for
-// what is newer than the last line they took, so a window only appends.
+// what is newer than the last line they took, so a window only appends. The ring also holds no
+// more than `byteBudget` bytes of text: a memory block's line is 6 KB and a block write's with
+// its gaps 9 KB, so 2000 of them would be 18 MB, and what the ring held would follow the mix of
+// frames for as long as the tool runs. The oldest lines go first; the newest always stays.
 //
 // Sent frames come whole from the transport's queue. When the paced writer reports its writes
 // (TrackWrites), a sent frame waits for its bytes and its line is written once the last one has
@@ -33,10 +36,13 @@ class FrameLog : public IFrameObserver {
     using LineSink = std::function<void(const std::string& line)>;
 
     static constexpr std::size_t DefaultCapacity = 2000;
+    // Some 4000 lines of polls and reports, or 80 memory blocks.
+    static constexpr std::size_t DefaultByteBudget = 512 * 1024;
     // Sent frames waiting for their bytes; past this the oldest is given up as not written.
     static constexpr std::size_t MaxWaiting = 256;
 
-    explicit FrameLog(Now now, std::size_t capacity = DefaultCapacity);
+    explicit FrameLog(Now now, std::size_t capacity = DefaultCapacity,
+                      std::size_t byteBudget = DefaultByteBudget);
 
     void FrameQueued(std::uint8_t code, std::span<const std::uint8_t> payload) override;
     void FrameCut(std::uint8_t code, std::span<const std::uint8_t> payload) override;
@@ -51,6 +57,8 @@ class FrameLog : public IFrameObserver {
     // Lines written so far, the dropped ones included: the change counter of the log.
     std::uint64_t Written() const { return m_written; }
     std::size_t Capacity() const { return m_lines.size(); }
+    // The text the ring holds now, in bytes of storage.
+    std::size_t HeldBytes() const { return m_heldBytes; }
     // The lines numbered from `after` on (0 for all the ring holds), oldest first; lines that
     // have left the ring are skipped. The next call takes Written() as its `after`.
     void ForEachSince(std::uint64_t after,
@@ -65,12 +73,17 @@ class FrameLog : public IFrameObserver {
 
     void WriteSent(const Waiting& frame, const std::string& state);
     void Write(std::string line);
+    // The oldest line held leaves the ring.
+    void ForgetOldest();
     std::string Stamp() const;
 
     Now m_now;
     Clock::time_point m_start;
     std::vector<std::string> m_lines;
     std::uint64_t m_written = 0;
+    std::uint64_t m_oldest = 0;  // the number of the oldest line held
+    std::size_t m_byteBudget;
+    std::size_t m_heldBytes = 0;
     std::deque<Waiting> m_waiting;
     bool m_trackWrites = false;
     LineSink m_sink;

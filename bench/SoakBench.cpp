@@ -91,8 +91,8 @@ ResidentRange RangeAfterSettling(const SoakBenchScenario::Figures& f, MemoryFigu
 
 void PrintFault(const char* name, const SoakBenchScenario::FaultFigures& f, std::uint64_t injected,
                 const char* noticedAs) {
-    std::printf("  %-24s %10llu %9llu %9llu  %-32s %8.0f %8.0f\n", name, U(injected), U(f.episodes),
-                U(f.noticed), noticedAs,
+    std::printf("  %-24s %10llu %9llu %9llu %10llu  %-32s %8.0f %8.0f\n", name, U(injected),
+                U(f.episodes), U(f.noticed), U(f.notJudged), noticedAs,
                 f.noticed ? f.totalNoticeMs / static_cast<double>(f.noticed) : 0.0,
                 f.longestNoticeMs);
 }
@@ -102,8 +102,8 @@ void PrintFigures(const SoakBenchScenario::Figures& f, const vorn::bench::SoakBe
     const auto& seen = sim.Seen();
     std::printf("soak of %.1f min (asked for %.1f), %llu rounds\n\n", f.ranMs / 60000.0,
                 askedMinutes, U(f.rounds));
-    std::printf("  %-24s %10s %9s %9s  %-32s %8s %8s\n", "fault", "injected", "episodes", "noticed",
-                "noticed as", "mean_ms", "max_ms");
+    std::printf("  %-24s %10s %9s %9s %10s  %-32s %8s %8s\n", "fault", "injected", "episodes",
+                "noticed", "not judged", "noticed as", "mean_ms", "max_ms");
     PrintFault("stray bytes", f.faults[0], seen.strayBytes, "unit's values at the check after");
     PrintFault("lost response bytes", f.faults[1], seen.lostBytes,
                "unit's values at the check after");
@@ -111,8 +111,15 @@ void PrintFigures(const SoakBenchScenario::Figures& f, const vorn::bench::SoakBe
     PrintFault("pulled cable", f.faults[3], seen.pulls, "link lost");
     PrintFault("withheld final report", f.faults[4], seen.withheldFinals, "transfer timed out");
     std::printf("  (injected: as the sim logged them; the times run from the fault to the\n");
-    std::printf("   window's state; link losses while stray / lost bytes were on: %llu / %llu)\n\n",
+    std::printf("   window's state; link losses while stray / lost bytes were on: %llu / %llu)\n",
                 U(f.faults[0].linkLosses), U(f.faults[1].linkLosses));
+    std::puts(
+        "  (stray and lost bytes are noticed when the check after them finds the model holding\n"
+        "   the unit's values, and missed when it does not; with no check after them (the window\n"
+        "   not quiet within the limit) they are not judged. A silence or a pulled cable is\n"
+        "   noticed by a link loss, a withheld report by the transfer's timeout, each within\n"
+        "   60 s; one that met a window already stuck busy is not judged, as that goal counts "
+        "it)\n");
 
     std::printf("link losses noticed %llu; Connect pressed %llu times, %llu connected\n",
                 U(f.linkLosses), U(f.connectClicks), U(f.reconnects));
@@ -140,6 +147,7 @@ void PrintFigures(const SoakBenchScenario::Figures& f, const vorn::bench::SoakBe
         f.longestBusyMs / 1000.0,
         static_cast<double>(SoakBenchScenario::kStuckBusy.count()) / 1000.0, U(f.stuckBusy),
         f.longestSaveModeMs / 1000.0);
+    for (const std::string& note : f.stuckNotes) std::printf("  stuck: %s\n", note.c_str());
     std::printf("vorn-sim: %llu frames received, %llu sent; controls taken %llu, refused %llu\n",
                 U(seen.framesReceived), U(seen.framesSent), U(seen.controlsTaken),
                 U(seen.controlsRefused));
@@ -152,17 +160,18 @@ void PrintFigures(const SoakBenchScenario::Figures& f, const vorn::bench::SoakBe
 
     std::puts("memory once a minute (MB): resident as sampled, resident after malloc_trim(0),");
     std::puts("the resident part no file backs (heap, stacks; not the libraries' code), and the");
-    std::puts("heap in use (allocated, not freed)");
+    std::puts("heap in use (allocated, not freed), and of that the text the frame log holds");
     for (const auto& sample : f.resident) {
         if (!sample.trimmedKb && &sample != &f.resident.back()) continue;
         char trimmed[16] = "-";
         if (sample.trimmedKb)
             std::snprintf(trimmed, sizeof trimmed, "%.2f",
                           static_cast<double>(*sample.trimmedKb) / 1024.0);
-        std::printf("  %6.1f min  %8.2f  %8s  %8.2f  %8.2f\n", sample.seconds / 60.0,
+        std::printf("  %6.1f min  %8.2f  %8s  %8.2f  %8.2f  %8.2f\n", sample.seconds / 60.0,
                     static_cast<double>(sample.kb) / 1024.0, trimmed,
                     static_cast<double>(sample.anonymousKb) / 1024.0,
-                    static_cast<double>(sample.heapKb) / 1024.0);
+                    static_cast<double>(sample.heapKb) / 1024.0,
+                    static_cast<double>(sample.frameLogKb) / 1024.0);
     }
 }
 
@@ -189,8 +198,9 @@ void PrintGoals(const SoakBenchScenario::Figures& f) {
         std::puts("  resident memory flat after the first minute: not judged (run under 2 min)");
     }
     bool everyFault = true;
-    for (const auto& fault : f.faults) everyFault = everyFault && fault.noticed == fault.episodes;
-    std::printf("  every fault noticed: %s\n", verdict(everyFault));
+    for (const auto& fault : f.faults)
+        everyFault = everyFault && fault.noticed + fault.notJudged == fault.episodes;
+    std::printf("  every fault noticed (of those judged): %s\n", verdict(everyFault));
     std::printf("  never stuck busy: %s\n", verdict(f.stuckBusy == 0));
     std::printf("  the model never held a value the unit did not send: %s\n",
                 verdict(f.mismatches == 0));
@@ -208,7 +218,7 @@ void PrintGoals(const SoakBenchScenario::Figures& f) {
     static constexpr const char* kFaultNames[] = {"stray", "lost", "silence", "pulled", "withheld"};
     for (std::size_t i = 0; i < f.faults.size(); ++i) {
         std::printf(" %s=%llu/%llu", kFaultNames[i], U(f.faults[i].noticed),
-                    U(f.faults[i].episodes));
+                    U(f.faults[i].episodes - f.faults[i].notJudged));
     }
     std::puts("");
 }

@@ -16,6 +16,8 @@
 #include "app/qt/AppAssembly.h"
 #include "comp/CompTexts.h"
 #include "platform/qt/QtControls.h"
+#include "platform/qt/QtSerialPort.h"
+#include "platform/qt/QtTimers.h"
 #include "platform/qt/QtWindowHost.h"
 #include "protocol/ImageDecoder.h"
 
@@ -46,6 +48,10 @@ constexpr auto kProgressEvery = 60s;
 constexpr int kSettledTicks = 3;
 constexpr std::size_t kMismatchNotes = 8;
 constexpr std::size_t kDifferencesPerNote = 6;
+constexpr std::size_t kStuckNotes = 4;
+constexpr std::size_t kLastFrames = 8;        // a stuck note's frames
+constexpr std::size_t kFramesPerNote = 3;     // a mismatch note's frames of each kind
+constexpr std::size_t kFrameLineChars = 150;  // a memory block's hex alone is 6 KB
 
 // The sim's unit as the soak starts it: its default type and IP version.
 constexpr int kSimUnitType = 1;
@@ -180,6 +186,22 @@ std::uint64_t ResidentKb() {
 std::uint64_t HeapInUseKb() {
     const struct mallinfo2 info = ::mallinfo2();
     return (info.uordblks + info.hblkhd) / 1024;
+}
+
+std::string Shortened(const std::string& line) {
+    return line.size() <= kFrameLineChars ? line : line.substr(0, kFrameLineChars) + " ...";
+}
+
+const char* KindName(TransferKind kind) {
+    switch (kind) {
+        case TransferKind::None:
+            return "none";
+        case TransferKind::FirstTableHalf:
+            return "first table half";
+        case TransferKind::LastBlock:
+            return "last block";
+    }
+    return "?";
 }
 
 void Post(QObject* context, std::function<void()> action) {
@@ -348,6 +370,12 @@ void SoakBenchScenario::Observe(Clock::time_point now) {
         if (ms > static_cast<double>(kStuckBusy.count()) && !m_busyCountedStuck) {
             ++m_figures.stuckBusy;
             m_busyCountedStuck = true;
+            std::string note = DescribeStuck(now);
+            std::printf("[%5.1f min] busy beyond %.1f s: %s\n", MsSince(m_began, now) / 60000.0,
+                        static_cast<double>(kStuckBusy.count()) / 1000.0, note.c_str());
+            std::fflush(stdout);
+            if (m_figures.stuckNotes.size() < kStuckNotes)
+                m_figures.stuckNotes.push_back(std::move(note));
         }
     } else {
         m_busySince.reset();
@@ -472,6 +500,7 @@ void SoakBenchScenario::InjectFault(Clock::time_point now) {
     }
     m_injected = true;
     m_faultAt = now;
+    m_injectedWhileStuck = m_busyCountedStuck;
     m_lossesAtFault = m_figures.linkLosses;
     m_timeoutsAtFault = m_answers.BoxCount(kTransferTimedOut);
     m_completesAtFault = m_answers.BoxCount(kDownloadComplete);
@@ -503,6 +532,7 @@ void SoakBenchScenario::WatchFault(Clock::time_point now) {
         }
         if (!noticed && !missed) return;
         m_faultEnded = true;
+        if (!noticed && m_injectedWhileStuck) ++figures.notJudged;
         figures.linkLosses += m_figures.linkLosses - m_lossesAtFault;
         if (noticed) {
             const double ms = MsSince(m_faultAt, now);
@@ -525,6 +555,9 @@ void SoakBenchScenario::WatchFault(Clock::time_point now) {
 void SoakBenchScenario::Check(Clock::time_point now) {
     if (now - m_phaseSince > kCheckLimit) {
         ++m_figures.checksMissed;
+        if (const Phase before = kRound[(m_roundStep + kRound.size() - 1) % kRound.size()];
+            before == Phase::Stray || before == Phase::Lost)
+            ++FaultOf(before).notJudged;
         if (ActionRunning()) {
             ++m_figures.actionsUnfinished;
             m_action.reset();
@@ -561,6 +594,7 @@ void SoakBenchScenario::Check(Clock::time_point now) {
     const std::optional<SoakBenchSim::Memory> dump = m_sim.TakeDump();
     if (!dump) return;
     const bool same = CompareModel(*dump);
+    m_framesAtCheck = m_tool.Logic().Frames().Written();
     // Stray and lost bytes are handled when the tool came out of them with the unit's values.
     const Phase before = kRound[(m_roundStep + kRound.size() - 1) % kRound.size()];
     if (same && (before == Phase::Stray || before == Phase::Lost)) ++FaultOf(before).noticed;
@@ -594,9 +628,73 @@ bool SoakBenchScenario::CompareModel(const SoakBenchSim::Memory& unit) {
             note += (i == 0 ? " " : ", ") + items[i];
         if (items.size() > kDifferencesPerNote)
             note += ", " + std::to_string(items.size() - kDifferencesPerNote) + " more";
+        // The frames that could have given the values, since the check before.
+        const bool versions = std::any_of(items.begin(), items.end(), [](const std::string& i) {
+            return i.starts_with("OS version") || i.starts_with("IP version");
+        });
+        std::vector<std::string> frames = FramesSinceCheck(versions ? "identification" : "");
+        if (!versions || items.size() > 2) {
+            for (std::string& line : FramesSinceCheck("register value"))
+                frames.push_back(std::move(line));
+            for (std::string& line : FramesSinceCheck("memory block"))
+                frames.push_back(std::move(line));
+        }
+        for (const std::string& line : frames) note += "\n      " + line;
+        std::printf("[%5.1f min] model check: %s\n", MsSince(m_began, Clock::now()) / 60000.0,
+                    note.c_str());
+        std::fflush(stdout);
         m_figures.mismatchNotes.push_back(std::move(note));
     }
     return false;
+}
+
+std::vector<std::string> SoakBenchScenario::FramesSinceCheck(const std::string& words) const {
+    std::vector<std::string> found;
+    if (words.empty()) return found;
+    std::string before;
+    std::size_t matches = 0;
+    m_tool.Logic().Frames().ForEachSince(m_framesAtCheck, [&](const std::string& line) {
+        if (line.find(" recv  " + words) != std::string::npos) {
+            ++matches;
+            if (found.size() < 2 * kFramesPerNote) {
+                found.push_back("after: " + Shortened(before));
+                found.push_back("   " + Shortened(line));
+            }
+        }
+        before = line;
+    });
+    if (matches > kFramesPerNote)
+        found.push_back(std::to_string(matches - kFramesPerNote) + " more " + words);
+    return found;
+}
+
+std::string SoakBenchScenario::DescribeStuck(Clock::time_point now) const {
+    const TransferState& t = m_tool.Logic().Transfer();
+    QtTimers& timers = m_tool.MainWindow().timers();
+    const auto running = [&timers](int id) { return timers.isRunning(id) ? "on" : "off"; };
+    std::string note = std::string("phase ") + NameOf(m_phase) + ", command " +
+                       (m_action ? NameOf(m_action->action) : "none");
+    if (m_action) {
+        note += " (" + std::to_string(m_action->clicks.size()) + " clicks left, " +
+                std::to_string(static_cast<long long>(MsSince(m_action->since, now) / 1000)) +
+                " s)";
+    }
+    note += std::string(", transfer running ") + (t.transferRunning ? "yes" : "no") + ", kind " +
+            KindName(t.transferKind) + ", bytes sent " + std::to_string(t.bytesSent) +
+            ", save mode " + (t.tableMemorySaveMode ? "on" : "off") + ", reload " +
+            (t.reloadAfterDownload ? "yes" : "no") + ", connected " + (Connected() ? "yes" : "no") +
+            ", port " + (m_tool.Port().isOpen() ? "open" : "closed") + ", timers poll " +
+            running(PollCycle::PollTimer) + " monitor " + running(PollCycle::MonitorTimer) +
+            " transfer " + running(PollCycle::TransferTimer) + ", a modal window " +
+            (ModalUp() ? "up" : "not up") + ", sim faults '" + m_sim.TakenFaults() + "'" +
+            (m_sim.Plugged() ? "" : ", cable pulled") + "; the last frames:";
+    std::vector<std::string> last;
+    const FrameLog& log = m_tool.Logic().Frames();
+    const std::uint64_t written = log.Written();
+    log.ForEachSince(written > kLastFrames ? written - kLastFrames : 0,
+                     [&last](const std::string& line) { last.push_back(Shortened(line)); });
+    for (const std::string& line : last) note += "\n      " + line;
+    return note;
 }
 
 void SoakBenchScenario::StartAction(Action action, Clock::time_point now) {
@@ -664,8 +762,12 @@ bool SoakBenchScenario::Click(int id) {
 void SoakBenchScenario::SampleResident(Clock::time_point now) {
     m_nextSample = now + kSampleEvery;
     const Statm statm = ReadStatm();
-    Figures::Resident sample{MsSince(m_began, now) / 1000.0, statm.residentKb, std::nullopt,
-                             statm.residentKb - statm.sharedKb, HeapInUseKb()};
+    Figures::Resident sample{MsSince(m_began, now) / 1000.0,
+                             statm.residentKb,
+                             std::nullopt,
+                             statm.residentKb - statm.sharedKb,
+                             HeapInUseKb(),
+                             m_tool.Logic().Frames().HeldBytes() / 1024};
     if (m_figures.resident.size() % kSamplesPerTrim == 0) {
         ::malloc_trim(0);
         sample.trimmedKb = ResidentKb();
@@ -679,7 +781,7 @@ void SoakBenchScenario::PrintProgress(Clock::time_point now) {
     std::printf(
         "[%5.1f min] round %llu, %s: link losses %llu, reconnects %llu, transfers done %llu, "
         "timed out %llu, checks %llu (mismatches %llu), longest busy %.1f s, resident %.1f MB "
-        "(heap in use %.1f MB); "
+        "(heap in use %.1f MB, frame log %.2f MB); "
         "sim: %llu stray, %llu lost, %llu silences, %llu pulls, %llu withheld\n",
         MsSince(m_began, now) / 60000.0, static_cast<unsigned long long>(m_figures.rounds),
         NameOf(m_phase), static_cast<unsigned long long>(m_figures.linkLosses),
@@ -689,6 +791,7 @@ void SoakBenchScenario::PrintProgress(Clock::time_point now) {
         static_cast<unsigned long long>(m_figures.checks),
         static_cast<unsigned long long>(m_figures.mismatches), m_figures.longestBusyMs / 1000.0,
         static_cast<double>(ResidentKb()) / 1024.0, static_cast<double>(HeapInUseKb()) / 1024.0,
+        static_cast<double>(m_tool.Logic().Frames().HeldBytes()) / (1024.0 * 1024.0),
         static_cast<unsigned long long>(sim.strayBytes),
         static_cast<unsigned long long>(sim.lostBytes),
         static_cast<unsigned long long>(sim.silences), static_cast<unsigned long long>(sim.pulls),

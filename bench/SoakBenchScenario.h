@@ -49,10 +49,14 @@ class SoakBenchScenario {
         std::chrono::milliseconds length{std::chrono::minutes(60)};
     };
 
-    // One fault's episodes: how many, how many the tool noticed, and how soon.
+    // One fault's episodes: how many, how many the tool noticed, and how soon. An episode is not
+    // judged when nothing could tell: stray or lost bytes with no check after them (the window
+    // never quiet within the limit, or the run ended first), or a silence, pull or withheld
+    // report that met a window already stuck busy, which that goal counts.
     struct FaultFigures {
         std::uint64_t episodes = 0;
         std::uint64_t noticed = 0;
+        std::uint64_t notJudged = 0;
         std::uint64_t linkLosses = 0;  // while the fault was on
         double longestNoticeMs = 0;
         double totalNoticeMs = 0;
@@ -76,6 +80,9 @@ class SoakBenchScenario {
         double longestBusyMs = 0;
         double longestSaveModeMs = 0;
         std::uint64_t stuckBusy = 0;  // busy runs beyond the limit
+        // The window as it was when a busy run passed the limit: the phase, the command under
+        // way, the transfer state, the timers and the last frames; the first few.
+        std::vector<std::string> stuckNotes;
         // Resident memory, sampled every 10 s; once a minute also after the allocator has given
         // back what it keeps of freed memory (malloc_trim), which tells growth from caching.
         struct Resident {
@@ -84,6 +91,7 @@ class SoakBenchScenario {
             std::optional<std::uint64_t> trimmedKb;
             std::uint64_t anonymousKb = 0;  // resident and not a file's (libraries, fonts)
             std::uint64_t heapKb = 0;       // allocated and not freed (mallinfo2)
+            std::uint64_t frameLogKb = 0;   // of it, the text the window's frame log holds
         };
         std::vector<Resident> resident;
     };
@@ -118,6 +126,11 @@ class SoakBenchScenario {
     void Check(Clock::time_point now);
     // True when the model holds what the unit does; a mismatch is counted and described.
     bool CompareModel(const SoakBenchSim::Memory& unit);
+    // The window's state and its last frames, for a busy run past the limit.
+    std::string DescribeStuck(Clock::time_point now) const;
+    // The frame log's received lines since the last check that match, each with the line
+    // before it (what put the cut out of step shows there).
+    std::vector<std::string> FramesSinceCheck(const std::string& words) const;
 
     // The driver's hands.
     void StartAction(Action action, Clock::time_point now);
@@ -164,6 +177,7 @@ class SoakBenchScenario {
     bool m_faultEnded = false;
     bool m_plugAsked = false;
     Clock::time_point m_faultAt;
+    bool m_injectedWhileStuck = false;
     std::uint64_t m_lossesAtFault = 0;
     std::uint64_t m_timeoutsAtFault = 0;
     std::uint64_t m_completesAtFault = 0;
@@ -172,6 +186,7 @@ class SoakBenchScenario {
     std::optional<Clock::time_point> m_idleSince;
     bool m_dumpAsked = false;
     Clock::time_point m_dumpAskedAt;
+    std::uint64_t m_framesAtCheck = 0;  // the frame log's line count at the last check
 
     // The window as last seen.
     bool m_wasConnected = false;

@@ -126,7 +126,10 @@ void StallScenario::Finish() {
     m_driver.stop();
     // Out of any modal loop first, so the application's own loop is the one that ends.
     if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    // exit(), not quit(): no window can refuse it, and the monitor and the frame log only hide
+    // when they are asked to close.
+    QMetaObject::invokeMethod(
+        qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 void StallScenario::OnDrive() {

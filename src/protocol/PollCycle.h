@@ -32,29 +32,20 @@ class PollCycle {
     // A start request was queued when the receive stream stood at `receivedSoFar` bytes: its
     // answer, an identification, begins at or after that position.
     void AwaitIdentification(std::uint64_t receivedSoFar) {
-        m_identification = IdentificationWait::UntilLoaded;
-        m_identificationTaken = false;
+        m_identificationAwaited = true;
         m_identificationFrom = receivedSoFar;
     }
-    // Whether an identification response that began at stream position `at` is taken. The
-    // answer to the start request comes in order with the connect's other answers, ahead of the
-    // parameter memory: until that has loaded, each one after the request is taken, the later
-    // over the earlier; once it has, only the first if none came before. Any other is bytes out
-    // of step (a response that lost a byte makes one of any 0xFF in the counts behind it, also
-    // ahead of the answer), so its versions are not the unit's.
-    bool TakeIdentification(std::uint64_t at) {
-        if (m_identification == IdentificationWait::None || at < m_identificationFrom) return false;
-        m_identificationTaken = true;
-        if (m_identification == IdentificationWait::FirstOnly)
-            m_identification = IdentificationWait::None;
-        return true;
+    // Whether an identification response that began at stream position `at` is taken: one
+    // after the start request and before the connect's parameter memory has loaded, the later
+    // over the earlier, as the answer comes in order with the connect's other answers, ahead of
+    // the memory block. Any other is bytes out of step (a response that lost a byte makes one
+    // of any 0xFF in the counts behind it, also ahead of the answer, or after a load whose
+    // answer they swallowed), so its versions are not the unit's.
+    bool TakeIdentification(std::uint64_t at) const {
+        return m_identificationAwaited && at >= m_identificationFrom;
     }
-    // The connect's parameter memory has loaded.
-    void ParameterMemoryLoaded() {
-        if (m_identification != IdentificationWait::UntilLoaded) return;
-        m_identification =
-            m_identificationTaken ? IdentificationWait::None : IdentificationWait::FirstOnly;
-    }
+    // The connect's parameter memory has loaded: no identification is taken until the next.
+    void ParameterMemoryLoaded() { m_identificationAwaited = false; }
 
     // Frames are only cut and dispatched, and slices only counted, while a unit is taken to be
     // there on an open port.
@@ -89,9 +80,7 @@ class PollCycle {
     bool m_connected = false;
     int m_watchdog = 0;
     bool m_indicatorPhase = false;
-    enum class IdentificationWait { None, UntilLoaded, FirstOnly };
-    IdentificationWait m_identification = IdentificationWait::None;
-    bool m_identificationTaken = false;
+    bool m_identificationAwaited = false;
     std::uint64_t m_identificationFrom = 0;
 };
 

@@ -26,6 +26,23 @@ class IdentificationTest : public MainWindowHarness {
         feed(Bytes(cutShort.begin(), cutShort.end() - 1));
         feedPositionReport({-1, -2, -3, -4});
     }
+    // Start-up against a unit whose connect answers come with its identification.
+    void StartLoadedWithVersions(int os, int ip) {
+        Start();
+        tick(500);  // the connect frames leave
+        feedIdentification(os, ip);
+        feedRegister(addr::UnitIdentity, 1u << 16);
+        feedImage(ImageWithOsVersion(os));
+        ticks(500, 3);
+        ASSERT_EQ(dialogs.boxes().back().text, "Load Complete!!");
+    }
+    // Register 0x8008 of the image holds the OS version too.
+    static std::array<std::uint8_t, MemoryImageSize> ImageWithOsVersion(int os) {
+        std::array<std::uint8_t, MemoryImageSize> image{};
+        for (int i = 0; i < 3; ++i)
+            image[static_cast<std::size_t>(8 + i)] = static_cast<std::uint8_t>(os >> (8 * i));
+        return image;
+    }
     bool logged(const std::string& words) {
         bool found = false;
         window->Frames().ForEachSince(0, [&](const std::string& line) {
@@ -36,9 +53,7 @@ class IdentificationTest : public MainWindowHarness {
 };
 
 TEST_F(IdentificationTest, OneMadeOfBytesOutOfStepLeavesTheVersionsTheUnitSent) {
-    StartLoaded();
-    feedIdentification(0x123456, 0x010203);
-    tick(50);
+    StartLoadedWithVersions(0x123456, 0x010203);
     ASSERT_EQ(window->Model().osVersion, 0x123456);
     ASSERT_EQ(window->Model().ipVersion, 0x010203);
 
@@ -50,9 +65,7 @@ TEST_F(IdentificationTest, OneMadeOfBytesOutOfStepLeavesTheVersionsTheUnitSent) 
 }
 
 TEST_F(IdentificationTest, ConnectAgainTakesNoneMadeOfBytesThatCameBeforeItsStartRequest) {
-    StartLoaded();
-    feedIdentification(0x123456, 0x010203);
-    tick(50);
+    StartLoadedWithVersions(0x123456, 0x010203);
     // Bytes out of step wait in the ring, not yet cut, when Connect is pressed again.
     feedCutShortBeforeNegativeCounts();
     press(BtnCom);
@@ -70,9 +83,7 @@ TEST_F(IdentificationTest, ConnectAgainTakesNoneMadeOfBytesThatCameBeforeItsStar
 }
 
 TEST_F(IdentificationTest, EveryConnectTakesTheAnswerToItsStartRequestOverOnesOutOfStepBeforeIt) {
-    StartLoaded();
-    feedIdentification(0x123456, 0x010203);
-    tick(50);
+    StartLoadedWithVersions(0x123456, 0x010203);
     for (int i = 0; i < 100 && window->Connected(); ++i) tick(50);
     ASSERT_FALSE(window->Connected());
 
@@ -88,11 +99,7 @@ TEST_F(IdentificationTest, EveryConnectTakesTheAnswerToItsStartRequestOverOnesOu
     tick(500);
     feedRegister(addr::UnitIdentity, 1u << 16);
     tick(500);
-    std::array<std::uint8_t, MemoryImageSize> image{};
-    image[8] = 0x01;  // the OS version of register 0x8008, as the image has it too
-    image[9] = 0x01;
-    image[10] = 0x24;
-    feedImage(image);
+    feedImage(ImageWithOsVersion(0x240101));
     tick(500);
     ASSERT_EQ(dialogs.boxes().back().text, "Load Complete!!");
     EXPECT_EQ(window->Model().osVersion, 0x240101);
@@ -104,6 +111,15 @@ TEST_F(IdentificationTest, EveryConnectTakesTheAnswerToItsStartRequestOverOnesOu
     ticks(0, 10);
     EXPECT_EQ(window->Model().osVersion, 0x240101);
     EXPECT_EQ(window->Model().ipVersion, 0x230901);
+}
+
+// A connect whose answer bytes out of step swallowed: the one that comes after the load is not it.
+TEST_F(IdentificationTest, AfterTheLoadNoneIsTakenUntilTheNextConnect) {
+    StartLoaded(1, ImageWithOsVersion(0x241105));
+    feedIdentification(0x777777, 0x777777);
+    ticks(0, 3);
+    EXPECT_EQ(window->Model().osVersion, 0x241105);
+    EXPECT_EQ(window->Model().ipVersion, 0);
 }
 
 }  // namespace

@@ -132,9 +132,18 @@ TEST_F(RawRegisterToolTest, TextThatIsNoNumberSendsNothing) {
 }
 
 TEST_F(RawRegisterToolTest, VersionsAndTestButtons) {
-    StartLoaded();
+    std::array<std::uint8_t, MemoryImageSize> image{};
+    image[8] = 0x56;  // register 0x8008 holds the OS version the identification gives
+    image[9] = 0x34;
+    image[10] = 0x12;
+    Start();
+    tick(500);  // the connect frames leave
+    // The identification answers the start request, ahead of the connect's other answers.
     feed({rsp::Identification, 0x56, 0x34, 0x12, 0x00, 0x03, 0x02, 0x01, 0x00});
-    tick(50);
+    feedRegister(addr::UnitIdentity, 1u << 16);
+    feedImage(image);
+    ticks(500, 3);
+    port.clearWritten();
     press(BtnVersion);
     EXPECT_EQ(main.lines(ListResults), (std::vector<std::string>{"OS : 563412", "IP : 030201"}));
     press(BtnFirmware);

@@ -4,6 +4,7 @@
 // were met, and exits 0; it exits non-zero only when it could not run.
 
 #include <QApplication>
+#include <QPixmapCache>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -29,14 +30,15 @@ constexpr double kSettleSeconds = 60.0;  // resident memory is judged after the 
 
 void PrintUsage() {
     std::puts(
-        "usage: vorn-bench-soak [--minutes N] [--sim PATH]\n"
+        "usage: vorn-bench-soak [--minutes N] [--sim PATH] [--pixmap-cache-kb KB]\n"
         "Runs the tool offscreen against vorn-sim for N minutes (60; fractions allowed), in\n"
         "rounds: operating without faults, with stray bytes, with lost response bytes, then a\n"
         "silence, a pulled cable and a withheld final progress report, each followed by a\n"
         "quiet moment at which the tool's model is compared with the sim's memory. --sim runs\n"
         "another vorn-sim (a copy, so a rebuild meanwhile changes nothing). Prints the figures\n"
         "and the goals: no crash, resident memory flat within 1 MB after the first minute,\n"
-        "every fault noticed, the window never stuck busy.");
+        "every fault noticed, the window never stuck busy. --pixmap-cache-kb sets the limit of\n"
+        "Qt's pixmap cache (10240 KB unless told), to tell its growth from the tool's.");
 }
 
 unsigned long long U(std::uint64_t value) {
@@ -227,6 +229,7 @@ void PrintGoals(const SoakBenchScenario::Figures& f) {
 
 int main(int argc, char** argv) {
     double minutes = 60;
+    int pixmapCacheKb = -1;  // Qt's own limit unless told
     std::string simPath = vorn::test::SimProcess::DefaultSimPath();
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
@@ -238,6 +241,8 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--sim" && i + 1 < argc) {
             simPath = argv[++i];
+        } else if (a == "--pixmap-cache-kb" && i + 1 < argc) {
+            pixmapCacheKb = std::atoi(argv[++i]);
         } else if (a == "-h" || a == "--help") {
             PrintUsage();
             return 0;
@@ -250,6 +255,7 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     vorn::SkinLook::Install();
+    if (pixmapCacheKb >= 0) QPixmapCache::setCacheLimit(pixmapCacheKb);
 
     QTemporaryDir folder;
     if (!folder.isValid()) {

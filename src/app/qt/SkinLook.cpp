@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QPixmapCache>
 #include <QStyleFactory>
 
 #include "app/qt/AboutBuilder.h"
@@ -24,6 +25,10 @@ void SkinLook::Install() {
     QtFonts::Install();
     QApplication::setFont(QtFonts::Template(QStringLiteral("Arial"), 9));
     QApplication::setWindowIcon(QIcon(IconPath()));
+    // Qt's pixmap cache holds only what Qt's own widgets draw (the tool's pictures keep a cache
+    // of their own): message boxes and file dialogs make their icons anew each time, under new
+    // keys, and over a long session they would fill the default 10 MB.
+    QPixmapCache::setCacheLimit(PixmapCacheKb);
 }
 
 void SkinLook::RegisterWindows(QtWindowSystem& windows) {

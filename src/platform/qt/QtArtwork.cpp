@@ -5,7 +5,6 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPixmap>
-#include <QPixmapCache>
 #include <QRectF>
 #include <QSvgRenderer>
 #include <memory>
@@ -23,6 +22,30 @@ QSvgRenderer* Renderer(const QString& path) {
         it = cache.insert(path, renderer);
     }
     return it->get();
+}
+
+// The pictures as drawn, by picture, size and pixel ratio: the tool's own, so that Qt's pixmap
+// cache, kept small, never drops them. The windows have fixed sizes, so this holds a few hundred
+// pictures at most; the bound is only a backstop.
+class DrawnPictures {
+  public:
+    const QPixmap* Find(const QString& key) const {
+        auto it = m_pictures.constFind(key);
+        return it == m_pictures.constEnd() ? nullptr : &it.value();
+    }
+    void Insert(const QString& key, const QPixmap& picture) {
+        if (m_pictures.size() >= MaxPictures) m_pictures.clear();
+        m_pictures.insert(key, picture);
+    }
+
+  private:
+    static constexpr qsizetype MaxPictures = 1024;
+    QHash<QString, QPixmap> m_pictures;
+};
+
+DrawnPictures& Drawn() {
+    static DrawnPictures pictures;
+    return pictures;
 }
 
 }  // namespace
@@ -49,7 +72,9 @@ bool QtArtwork::DrawResource(QPainter& painter, const QRectF& where, const QStri
     const QString key =
         QStringLiteral("vorn:%1@%2x%3").arg(path).arg(pixels.width()).arg(pixels.height());
     QPixmap picture;
-    if (!QPixmapCache::find(key, &picture)) {
+    if (const QPixmap* drawn = Drawn().Find(key)) {
+        picture = *drawn;
+    } else {
         QSvgRenderer* renderer = Renderer(path);
         if (!renderer) return false;
         picture = QPixmap(pixels);
@@ -60,7 +85,7 @@ bool QtArtwork::DrawResource(QPainter& painter, const QRectF& where, const QStri
             renderer->render(&drawing, QRectF(QPointF(0, 0), QSizeF(pixels)));
         }
         picture.setDevicePixelRatio(ratio);
-        QPixmapCache::insert(key, picture);
+        Drawn().Insert(key, picture);
     }
     painter.drawPixmap(where, picture, QRectF(QPointF(0, 0), QSizeF(pixels)));
     return true;

@@ -21,12 +21,12 @@ namespace {
 using Kind = OperationKind;
 
 // An operation: its name, and the names of its own arguments in the order they come.
-struct OperationSpec {
+struct OperationRule {
     Kind kind;
     std::initializer_list<std::string_view> arguments;
 };
 
-const std::array<OperationSpec, 12> kOperations{{
+const std::array<OperationRule, 12> kOperations{{
     {Kind::Identify, {}},
     {Kind::ReadRegister, {"ADDRESS"}},
     {Kind::WriteRegister, {"ADDRESS", "VALUE"}},
@@ -42,13 +42,13 @@ const std::array<OperationSpec, 12> kOperations{{
 }};
 
 // An option: whether it takes a value, and the operations it goes with (none: every one).
-struct OptionSpec {
+struct OptionRule {
     std::string_view name;
     bool value;
     std::initializer_list<Kind> only;
 };
 
-const std::array<OptionSpec, 19> kOptions{{
+const std::array<OptionRule, 19> kOptions{{
     {"--device", true, {}},
     {"--port", true, {}},
     {"--device-format", true, {}},
@@ -72,15 +72,15 @@ const std::array<OptionSpec, 19> kOptions{{
     {"-y", false, {Kind::DownloadConfig, Kind::DownloadTable, Kind::ClearTable, Kind::StoreConfig}},
 }};
 
-const OptionSpec* FindOption(std::string_view name) {
-    for (const OptionSpec& spec : kOptions)
-        if (spec.name == name) return &spec;
+const OptionRule* FindOption(std::string_view name) {
+    for (const OptionRule& rule : kOptions)
+        if (rule.name == name) return &rule;
     return nullptr;
 }
 
-const OperationSpec* FindOperation(std::string_view name) {
-    for (const OperationSpec& spec : kOperations)
-        if (OperationName(spec.kind) == name) return &spec;
+const OperationRule* FindOperation(std::string_view name) {
+    for (const OperationRule& rule : kOperations)
+        if (OperationName(rule.kind) == name) return &rule;
     return nullptr;
 }
 
@@ -138,7 +138,7 @@ class Parser {
         m_error = "vorn-cli: " + std::move(message) + " (see vorn-cli --help)\n";
         return false;
     }
-    bool TakeOption(const OptionSpec& spec, const std::string& value);
+    bool TakeOption(const OptionRule& rule, const std::string& value);
     bool CheckOptionsFit();
     bool TakeOperationArguments();
     bool ResolveUnits();
@@ -149,14 +149,14 @@ class Parser {
     std::vector<UnitArgument> m_units;
     std::vector<std::string_view> m_given;  // the options given, for the fit check
     std::optional<std::string> m_deviceFormat;
-    const OperationSpec* m_operation = nullptr;
+    const OperationRule* m_operation = nullptr;
     bool m_help = false;
     bool m_version = false;
     std::string m_error;
 };
 
-bool Parser::TakeOption(const OptionSpec& spec, const std::string& value) {
-    const std::string_view name = spec.name;
+bool Parser::TakeOption(const OptionRule& rule, const std::string& value) {
+    const std::string_view name = rule.name;
     m_given.push_back(name);
     if (name == "--help" || name == "-h") {
         m_help = true;
@@ -220,12 +220,12 @@ bool Parser::TakeOption(const OptionSpec& spec, const std::string& value) {
 
 bool Parser::CheckOptionsFit() {
     for (const std::string_view name : m_given) {
-        const OptionSpec& spec = *FindOption(name);
-        if (spec.only.size() == 0) continue;
-        if (std::find(spec.only.begin(), spec.only.end(), m_options.operation) != spec.only.end())
+        const OptionRule& rule = *FindOption(name);
+        if (rule.only.size() == 0) continue;
+        if (std::find(rule.only.begin(), rule.only.end(), m_options.operation) != rule.only.end())
             continue;
         std::string with;
-        for (const Kind kind : spec.only) {
+        for (const Kind kind : rule.only) {
             with += with.empty() ? "" : ", ";
             with += OperationName(kind);
         }
@@ -341,26 +341,26 @@ ParsedArguments Parser::Parse(const std::vector<std::string>& arguments) {
         }
         const std::size_t equals = argument.find('=');
         const std::string name = argument.substr(0, equals);
-        const OptionSpec* spec = FindOption(name);
-        if (!spec) {
+        const OptionRule* rule = FindOption(name);
+        if (!rule) {
             Fail("unknown option " + name);
             return failed();
         }
         std::string value;
         if (equals != std::string::npos) {
-            if (!spec->value) {
+            if (!rule->value) {
                 Fail(name + " takes no value");
                 return failed();
             }
             value = argument.substr(equals + 1);
-        } else if (spec->value) {
+        } else if (rule->value) {
             if (i + 1 >= arguments.size()) {
                 Fail(name + " needs a value");
                 return failed();
             }
             value = arguments[++i];
         }
-        if (!TakeOption(*spec, value)) return failed();
+        if (!TakeOption(*rule, value)) return failed();
     }
     if (m_help) {
         parsed.message = HelpText();

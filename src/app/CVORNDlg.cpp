@@ -47,7 +47,7 @@ CVORNDlg::CVORNDlg(IPort& port, IDialogs& dialogs, IFiles& files, IWindowSystem&
       m_channelPanel(m_initialised, m_serial, m_model, m_transfer, m_cycle, dialogs, windows,
                      m_appearance, m_panels),
       m_rawTool(m_serial, m_model, dialogs),
-      m_tables(m_serial, m_model, m_table, m_transfer, m_cycle, dialogs, files),
+      m_tables(m_serial, m_model, m_table, m_transfer, m_cycle, m_memoryReads, dialogs, files),
       m_configuration(m_initialised, m_serial, m_model, m_transfer, m_cycle, dialogs, files,
                       windows, m_channelPanel, m_tables,
                       [this](ParameterBlockView block) { LoadParameterImage(block); }),
@@ -154,13 +154,17 @@ bool CVORNDlg::OpenLink() {
     m_timers->start(PollCycle::MonitorTimer, PollCycle::MonitorPeriodMs);
     m_cycle.ArmAfterOpen();
     m_cycle.AwaitIdentification(m_serial.Received());
+    m_memoryReads.Forget();
     m_serial.QueueCommand(cmd::StartRequest, nullptr, 0);
     return true;
 }
 
 void CVORNDlg::StartSession() {
     m_serial.QueueCommand(cmd::RegisterRead, BuildRegisterRead(addr::UnitIdentity));
-    m_serial.QueueCommand(cmd::ReadParameterMemory, nullptr, 0);
+    const std::uint64_t receivedSoFar = m_serial.Received();
+    if (m_serial.QueueCommand(cmd::ReadParameterMemory, nullptr, 0)) {
+        m_memoryReads.Queued(receivedSoFar);
+    }
     m_timers->stop(PollCycle::PollTimer);
     m_timers->stop(PollCycle::MonitorTimer);
     m_controls->setRange(main_ids::Progress, 0, MemoryImageSize);
@@ -318,6 +322,7 @@ void CVORNDlg::Dispatch(std::uint8_t code) {
 }
 
 void CVORNDlg::OnMemoryBlock() {
+    if (!m_memoryReads.Take(m_serial.LastCutAt())) return;
     if (DecideMemoryBlock(m_transfer.tableMemorySaveMode) == MemoryBlockUse::SaveTableMemory) {
         m_tables.SaveTableMemory(Head<TableMemorySize>(m_response));
         return;

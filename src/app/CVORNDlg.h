@@ -31,6 +31,7 @@
 #include "platform/ITimers.h"
 #include "platform/IWindowLogic.h"
 #include "protocol/FrameLog.h"
+#include "protocol/MemoryReads.h"
 #include "protocol/PollCycle.h"
 #include "wire/Codes.h"
 
@@ -123,6 +124,7 @@ class CVORNDlg : public IWindowLogic {
     TransferState m_transfer;
     WorkingTable m_table;
     PollCycle m_cycle;
+    MemoryReads m_memoryReads;
     std::array<std::uint8_t, rsp::MaxPayload> m_response{};
 
     Appearance m_appearance;

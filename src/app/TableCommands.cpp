@@ -53,13 +53,14 @@ std::vector<std::uint8_t> BytesOf(const std::string& text) {
 }  // namespace
 
 TableCommands::TableCommands(CdsSerial& serial, ChannelModel& model, WorkingTable& table,
-                             TransferState& transfer, const PollCycle& cycle, IDialogs& dialogs,
-                             IFiles& files)
+                             TransferState& transfer, const PollCycle& cycle, MemoryReads& reads,
+                             IDialogs& dialogs, IFiles& files)
     : m_serial(serial),
       m_model(model),
       m_table(table),
       m_transfer(transfer),
       m_cycle(cycle),
+      m_reads(reads),
       m_dialogs(dialogs),
       m_files(files) {}
 
@@ -250,10 +251,12 @@ void TableCommands::OnStoreConfiguration() {
 
 void TableCommands::OnReadTableMemory() {
     // Neither the connection nor busy is looked at, and no question is asked.
+    const std::uint64_t receivedSoFar = m_serial.Received();
     if (!m_serial.QueueCommand(cmd::ReadTableMemory, nullptr, 0)) {
         m_dialogs.messageBox(Text(kReadNotQueued), BoxButtons::Ok);
         return;
     }
+    m_reads.Queued(receivedSoFar);
     m_timers->stop(PollCycle::PollTimer);
     m_timers->stop(PollCycle::MonitorTimer);
     m_controls->setRange(Progress, 0, TableMemorySize);
@@ -369,6 +372,8 @@ void TableCommands::OnTickEnd(int timerId) {
         EndTransfer(comp_text::TransferTimedOut);
     }
     if (m_tableMemoryWait.Overdue(m_now, idle) == TransferTimeout::Awaited::TableMemoryBlock) {
+        // Given up: a block that came after this would be the one the read was owed.
+        m_reads.Forget();
         EndTableMemoryRead(comp_text::TableMemoryReadTimedOut);
     }
 }

@@ -20,6 +20,7 @@
 #include "platform/IDialogs.h"
 #include "platform/IFiles.h"
 #include "platform/ITimers.h"
+#include "protocol/MemoryReads.h"
 #include "protocol/PollCycle.h"
 #include "wire/Codes.h"
 
@@ -37,8 +38,8 @@ class TableCommands {
     static constexpr std::size_t MaxFileBytes = MaxTableFileBytes;
 
     TableCommands(CdsSerial& serial, ChannelModel& model, WorkingTable& table,
-                  TransferState& transfer, const PollCycle& cycle, IDialogs& dialogs,
-                  IFiles& files);
+                  TransferState& transfer, const PollCycle& cycle, MemoryReads& reads,
+                  IDialogs& dialogs, IFiles& files);
 
     void Attach(IControls& controls, ITimers& timers);
     // What releases the conversion window's download-request latch; called whenever a transfer
@@ -109,6 +110,7 @@ class TableCommands {
     WorkingTable& m_table;
     TransferState& m_transfer;
     const PollCycle& m_cycle;
+    MemoryReads& m_reads;
     IDialogs& m_dialogs;
     IFiles& m_files;
     IControls* m_controls = nullptr;

@@ -610,10 +610,14 @@ TEST_F(TransferTimeoutTest, NoBlockTenSecondsAfterATableMemoryReadEndsIt) {
     EXPECT_EQ(timers.period(50), 20);
     EXPECT_FALSE(timers.isRunning(500));
     EXPECT_FALSE(main.shown(Progress));
-    // A block that comes after all is a parameter memory image again.
-    feed(MemoryBlockFrame(std::array<std::uint8_t, MemoryImageSize>{}));
-    tick(0);
-    EXPECT_EQ(lastBox(), "Load Complete!!");
+    // A block that comes after all answers a read given up: it is neither saved nor decoded
+    // into the model as a parameter memory image.
+    const std::uint32_t flags = window->Model().connectorFlags;
+    feed(MemoryBlockFrame(std::array<std::uint8_t, MemoryImageSize>{0xA5, 0xA5}));
+    ticks(0, 2);
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Compensation Mem. Read Fail!! (no answer)"});
+    EXPECT_EQ(dialogs.fileFilters().size(), 0u);
+    EXPECT_EQ(window->Model().connectorFlags, flags);
 }
 
 TEST_F(TransferTimeoutTest, ASavedTableMemoryReadIsNotTimedOutLater) {

@@ -43,7 +43,8 @@ void ClickControl(QtControls& controls, int id) {
 }  // namespace
 
 SoakBenchAnswers::SoakBenchAnswers(QtWindowSystem& windows, Files files)
-    : m_answerer(windows, {.lookEvery = std::chrono::milliseconds(10)}), m_files(std::move(files)) {
+    : m_answerer(windows, {.lookEvery = std::chrono::milliseconds(10), .recordBoxes = false}),
+      m_files(std::move(files)) {
     Listen();
 }
 

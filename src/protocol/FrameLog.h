@@ -36,8 +36,8 @@ class FrameLog : public IFrameObserver {
     using LineSink = std::function<void(const std::string& line)>;
 
     static constexpr std::size_t DefaultCapacity = 2000;
-    // Some 4000 lines of polls and reports, or 80 memory blocks.
-    static constexpr std::size_t DefaultByteBudget = 512 * 1024;
+    // The 2000 lines of polls and reports, or 40 memory blocks.
+    static constexpr std::size_t DefaultByteBudget = 256 * 1024;
     // Sent frames waiting for their bytes; past this the oldest is given up as not written.
     static constexpr std::size_t MaxWaiting = 256;
 

@@ -91,9 +91,8 @@ void ModalAnswerer::Look() {
     if (active != m_watched) {
         m_watched = active;
         m_looks = 0;
-        if (auto* box = qobject_cast<QMessageBox*>(active)) {
-            m_boxes.push_back(box->text().toStdString());
-        }
+        auto* box = qobject_cast<QMessageBox*>(active);
+        if (box && m_options.recordBoxes) m_boxes.push_back(box->text().toStdString());
     }
     if (++m_looks < m_options.settleLooks || Busy(active)) return;
     // From a posted call, not from inside this timeout: Qt holds a timer's next timeout back

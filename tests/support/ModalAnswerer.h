@@ -53,6 +53,8 @@ class ModalAnswerer : public QObject {
         // Looks a window must have been on screen before it is acted on: 1 acts on the first
         // look; more let it be laid out and painted first.
         int settleLooks = 1;
+        // Whether Boxes() keeps the text of every box; a long run counts them itself instead.
+        bool recordBoxes = true;
     };
 
     explicit ModalAnswerer(QtWindowSystem& windows) : ModalAnswerer(windows, Options{}) {}

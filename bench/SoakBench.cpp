@@ -36,9 +36,9 @@ void PrintUsage() {
         "silence, a pulled cable and a withheld final progress report, each followed by a\n"
         "quiet moment at which the tool's model is compared with the sim's memory. --sim runs\n"
         "another vorn-sim (a copy, so a rebuild meanwhile changes nothing). Prints the figures\n"
-        "and the goals: no crash, resident memory flat within 1 MB after the first minute,\n"
-        "every fault noticed, the window never stuck busy. --pixmap-cache-kb sets the limit of\n"
-        "Qt's pixmap cache (10240 KB unless told), to tell its growth from the tool's.");
+        "and the goals: no crash, resident memory flat within 1 MB after the first minute at\n"
+        "the quiet moments, every fault noticed, the window never stuck busy. --pixmap-cache-kb\n"
+        "sets the limit of Qt's pixmap cache (the tool's own, 256 KB, unless told).");
 }
 
 unsigned long long U(std::uint64_t value) {
@@ -71,10 +71,11 @@ std::optional<std::uint64_t> HeapInUse(const Sample& s) {
 }
 
 // The range of a figure over the samples after the first minute.
-ResidentRange RangeAfterSettling(const SoakBenchScenario::Figures& f, MemoryFigure figure) {
+ResidentRange RangeAfterSettling(const SoakBenchScenario::Figures& f,
+                                 const std::vector<Sample>& samples, MemoryFigure figure) {
     ResidentRange r;
     bool any = false;
-    for (const auto& sample : f.resident) {
+    for (const auto& sample : samples) {
         const std::optional<std::uint64_t> kb = figure(sample);
         if (!kb) continue;
         const double mb = static_cast<double>(*kb) / 1024.0;
@@ -175,29 +176,52 @@ void PrintFigures(const SoakBenchScenario::Figures& f, const vorn::bench::SoakBe
                     static_cast<double>(sample.heapKb) / 1024.0,
                     static_cast<double>(sample.frameLogKb) / 1024.0);
     }
+    std::puts("the same at quiet moments (the model checks), after malloc_trim(0), every sixth:");
+    for (std::size_t i = 0; i < f.quiet.size(); ++i) {
+        if (i % 6 != 0 && i + 1 != f.quiet.size()) continue;
+        const Sample& sample = f.quiet[i];
+        std::printf("  %6.1f min  %8s  %8.2f  %8.2f  %8.2f  %8.2f\n", sample.seconds / 60.0, "",
+                    static_cast<double>(sample.kb) / 1024.0,
+                    static_cast<double>(sample.anonymousKb) / 1024.0,
+                    static_cast<double>(sample.heapKb) / 1024.0,
+                    static_cast<double>(sample.frameLogKb) / 1024.0);
+    }
 }
 
 void PrintGoals(const SoakBenchScenario::Figures& f) {
-    const ResidentRange raw = RangeAfterSettling(f, AsSampled);
-    const ResidentRange trimmed = RangeAfterSettling(f, Trimmed);
+    const ResidentRange raw = RangeAfterSettling(f, f.resident, AsSampled);
+    const ResidentRange trimmed = RangeAfterSettling(f, f.resident, Trimmed);
     const auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
     std::puts("\ngoals:");
     std::puts("  no crash: met (the run came to its end)");
-    if (raw.judged) {
-        const std::pair<const char*, MemoryFigure> figures[] = {
-            {"resident memory as sampled", AsSampled},
-            {"resident memory after malloc_trim", Trimmed},
-            {"resident memory no file backs", Anonymous},
-            {"heap in use", HeapInUse}};
-        for (const auto& [name, figure] : figures) {
-            const ResidentRange r = RangeAfterSettling(f, figure);
-            std::printf(
-                "  %s flat after the first minute: %.2f .. %.2f MB, range %.2f MB (goal "
-                "within %.1f MB): %s\n",
-                name, r.lowMb, r.highMb, r.Range(), kFlatGoalMb, verdict(r.Range() <= kFlatGoalMb));
+    const std::pair<const char*, MemoryFigure> quietFigures[] = {
+        {"resident memory", Trimmed},
+        {"resident memory no file backs", Anonymous},
+        {"heap in use", HeapInUse}};
+    for (const auto& [name, figure] : quietFigures) {
+        const ResidentRange r = RangeAfterSettling(f, f.quiet, figure);
+        if (!r.judged) {
+            std::printf("  %s flat at quiet moments: not judged (run under 2 min)\n", name);
+            continue;
         }
-    } else {
-        std::puts("  resident memory flat after the first minute: not judged (run under 2 min)");
+        std::printf(
+            "  %s flat at quiet moments after the first minute: %.2f .. %.2f MB, range %.2f MB "
+            "(goal within %.1f MB): %s\n",
+            name, r.lowMb, r.highMb, r.Range(), kFlatGoalMb, verdict(r.Range() <= kFlatGoalMb));
+    }
+    // Shown for what a dialog open at that moment costs; growth shows in the figures above.
+    const std::pair<const char*, MemoryFigure> sampledFigures[] = {
+        {"resident memory as sampled", AsSampled},
+        {"resident memory after malloc_trim", Trimmed},
+        {"resident memory no file backs", Anonymous},
+        {"heap in use", HeapInUse}};
+    for (const auto& [name, figure] : sampledFigures) {
+        const ResidentRange r = RangeAfterSettling(f, f.resident, figure);
+        if (!r.judged) continue;
+        std::printf(
+            "  (not judged) %s every 10 s after the first minute: %.2f .. %.2f MB, "
+            "range %.2f MB\n",
+            name, r.lowMb, r.highMb, r.Range());
     }
     bool everyFault = true;
     for (const auto& fault : f.faults)
@@ -212,11 +236,15 @@ void PrintGoals(const SoakBenchScenario::Figures& f) {
         "RESULT minutes=%.1f rounds=%llu link_losses=%llu reconnects=%llu checks=%llu "
         "mismatches=%llu stuck_busy=%llu longest_busy_s=%.1f rss_first_minute_mb=%.2f "
         "rss_low_mb=%.2f rss_high_mb=%.2f trimmed_low_mb=%.2f trimmed_high_mb=%.2f "
-        "anonymous_range_mb=%.2f heap_range_mb=%.2f",
+        "anonymous_range_mb=%.2f heap_range_mb=%.2f quiet_resident_range_mb=%.2f "
+        "quiet_heap_range_mb=%.2f",
         f.ranMs / 60000.0, U(f.rounds), U(f.linkLosses), U(f.reconnects), U(f.checks),
         U(f.mismatches), U(f.stuckBusy), f.longestBusyMs / 1000.0, raw.firstMinuteMb, raw.lowMb,
-        raw.highMb, trimmed.lowMb, trimmed.highMb, RangeAfterSettling(f, Anonymous).Range(),
-        RangeAfterSettling(f, HeapInUse).Range());
+        raw.highMb, trimmed.lowMb, trimmed.highMb,
+        RangeAfterSettling(f, f.resident, Anonymous).Range(),
+        RangeAfterSettling(f, f.resident, HeapInUse).Range(),
+        RangeAfterSettling(f, f.quiet, Trimmed).Range(),
+        RangeAfterSettling(f, f.quiet, HeapInUse).Range());
     static constexpr const char* kFaultNames[] = {"stray", "lost", "silence", "pulled", "withheld"};
     for (std::size_t i = 0; i < f.faults.size(); ++i) {
         std::printf(" %s=%llu/%llu", kFaultNames[i], U(f.faults[i].noticed),
@@ -229,7 +257,7 @@ void PrintGoals(const SoakBenchScenario::Figures& f) {
 
 int main(int argc, char** argv) {
     double minutes = 60;
-    int pixmapCacheKb = -1;  // Qt's own limit unless told
+    int pixmapCacheKb = -1;  // the tool's limit unless told
     std::string simPath = vorn::test::SimProcess::DefaultSimPath();
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];

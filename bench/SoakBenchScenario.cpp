@@ -263,6 +263,8 @@ SoakBenchScenario::SoakBenchScenario(AppAssembly& tool, SoakBenchSim& sim,
     QObject::connect(&m_driver, &QTimer::timeout, &m_driver, [this] { OnDrive(); });
     // Sampled every 10 s: an hour is 360 samples; reserved so the samples do not move memory.
     m_figures.resident.reserve(static_cast<std::size_t>(m_options.length / kSampleEvery) + 16);
+    // A check comes at most every few seconds (a phase of 15 s, then the quiet it waits for).
+    m_figures.quiet.reserve(static_cast<std::size_t>(m_options.length / 5s) + 16);
 }
 
 void SoakBenchScenario::Begin() {
@@ -594,6 +596,7 @@ void SoakBenchScenario::Check(Clock::time_point now) {
     const std::optional<SoakBenchSim::Memory> dump = m_sim.TakeDump();
     if (!dump) return;
     const bool same = CompareModel(*dump);
+    SampleQuiet(now);
     m_framesAtCheck = m_tool.Logic().Frames().Written();
     // Stray and lost bytes are handled when the tool came out of them with the unit's values.
     const Phase before = kRound[(m_roundStep + kRound.size() - 1) % kRound.size()];
@@ -773,6 +776,14 @@ void SoakBenchScenario::SampleResident(Clock::time_point now) {
         sample.trimmedKb = ResidentKb();
     }
     m_figures.resident.push_back(sample);
+}
+
+void SoakBenchScenario::SampleQuiet(Clock::time_point now) {
+    ::malloc_trim(0);
+    const Statm statm = ReadStatm();
+    m_figures.quiet.push_back({MsSince(m_began, now) / 1000.0, statm.residentKb, statm.residentKb,
+                               statm.residentKb - statm.sharedKb, HeapInUseKb(),
+                               m_tool.Logic().Frames().HeldBytes() / 1024});
 }
 
 void SoakBenchScenario::PrintProgress(Clock::time_point now) {

@@ -94,6 +94,10 @@ class SoakBenchScenario {
             std::uint64_t frameLogKb = 0;   // of it, the text the window's frame log holds
         };
         std::vector<Resident> resident;
+        // At each model check, the window connected, idle and without a modal window for 2 s,
+        // after malloc_trim(0): like with like, where the samples every 10 s also hold whatever
+        // window or file dialog happens to be open.
+        std::vector<Resident> quiet;
     };
 
     // Busy for longer than this is stuck: the transfer timeout plus the longest transfer, a
@@ -149,6 +153,7 @@ class SoakBenchScenario {
     FaultFigures& FaultOf(Phase phase);
 
     void SampleResident(Clock::time_point now);
+    void SampleQuiet(Clock::time_point now);
     void PrintProgress(Clock::time_point now);
     void Fail(std::string error);
     void Finish();

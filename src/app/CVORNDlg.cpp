@@ -58,7 +58,7 @@ CVORNDlg::CVORNDlg(IPort& port, IDialogs& dialogs, IFiles& files, IWindowSystem&
         m_serial.OnComEvent(bits);
         if ((bits & IPort::DeviceGone) != 0) OnDeviceGone();
     });
-    m_serial.SetFrameObserver(&m_frames);
+    m_serial.SetFrameObserver(&m_registerAnswers);
     m_tables.SetLatchRelease([this] { m_conversion.ReleaseLatch(); });
 }
 
@@ -155,6 +155,7 @@ bool CVORNDlg::OpenLink() {
     m_cycle.ArmAfterOpen();
     m_cycle.AwaitIdentification(m_serial.Received());
     m_memoryReads.Forget();
+    m_registerAnswers.Forget();
     m_serial.QueueCommand(cmd::StartRequest, nullptr, 0);
     return true;
 }
@@ -306,6 +307,7 @@ void CVORNDlg::Dispatch(std::uint8_t code) {
         case rsp::RegisterValue: {
             const RegisterValue response =
                 ParseRegisterValue(Head<rsp::RegisterValueLength>(m_response));
+            if (!m_registerAnswers.Take(response.address, m_serial.LastCutAt())) break;
             m_rawTool.CheckRawRead(response);
             m_channelPanel.ApplyRegisterValue(response);
             break;

@@ -33,6 +33,7 @@
 #include "protocol/FrameLog.h"
 #include "protocol/MemoryReads.h"
 #include "protocol/PollCycle.h"
+#include "protocol/RegisterAnswers.h"
 #include "wire/Codes.h"
 
 namespace vorn {
@@ -117,8 +118,10 @@ class CVORNDlg : public IWindowLogic {
     IControls* m_controls = nullptr;
     ITimers* m_timers = nullptr;
 
-    // Before the transport, which tells it of every frame.
+    // Before the transport, which tells them of every frame: the register reads and writes owed
+    // an answer, and through them the frame log.
     FrameLog m_frames;
+    RegisterAnswers m_registerAnswers{m_serial, m_frames};
     CdsSerial m_serial;
     ChannelModel m_model;
     TransferState m_transfer;

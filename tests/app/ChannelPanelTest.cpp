@@ -126,6 +126,7 @@ TEST_F(ChannelPanelTest, UnitIdentityChoosesPresentationAndPictureSet) {
     EXPECT_FLOAT_EQ(window->Model().resolution, 100.0f);
 
     // Code 4 leaves the combo where it was.
+    askRegister(addr::UnitIdentity);
     feedRegister(addr::UnitIdentity, 0x00000004);
     tick(500);
     EXPECT_EQ(main.selected(ComboInterpolation), 0);
@@ -202,6 +203,7 @@ TEST_F(ChannelPanelTest, FullPanelFollowsTheConnectorComboAndHideReturnsToCompac
     EXPECT_FALSE(main.shown(ComboInterpolation));  // resolution units: no interpolation
     EXPECT_TRUE(main.shown(BtnRatio));
 
+    askRegister(0x8070);
     feedRegister(0x8070, 3);  // CN3 denominator while CN1 is selected: no caption change
     tick(0);
     EXPECT_EQ(main.text(BtnRatio), "");

@@ -1,7 +1,10 @@
 #include "MainWindowHarness.h"
 
+#include <cstdio>
 #include <random>
 #include <string>
+
+#include "app/MainWindowIds.h"
 
 namespace vorn::test {
 
@@ -73,6 +76,13 @@ void MainWindowHarness::feed(const Bytes& bytes) {
 
 void MainWindowHarness::feedRegister(std::uint16_t address, std::uint32_t value) {
     feed(RegisterValueFrame(address, value));
+}
+
+void MainWindowHarness::askRegister(std::uint16_t address) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%04X", address);
+    main.setText(main_ids::EditAddress, hex);
+    press(main_ids::BtnRead);
 }
 
 void MainWindowHarness::feedPositionReport(std::array<std::int32_t, 4> counts,

@@ -51,6 +51,9 @@ class MainWindowHarness : public ::testing::Test {
     // Bytes from the unit, drained into the window as the port announces them.
     void feed(const Bytes& bytes);
     void feedRegister(std::uint16_t address, std::uint32_t value);
+    // The operator's READ of a register, so that the window owes the unit's value for it: the
+    // window takes a register value only for a read or write it queued.
+    void askRegister(std::uint16_t address);
     void feedPositionReport(std::array<std::int32_t, 4> counts, std::uint32_t flags = 0);
     void feedImage(const std::array<std::uint8_t, MemoryImageSize>& image);
 

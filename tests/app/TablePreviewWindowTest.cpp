@@ -110,6 +110,7 @@ TEST_F(PreviewWindow, FollowsTheWorkingTableOnItsOwnTimerOnlyWhenItChanged) {
 
     // A unit of the resolution type resets the resolution: the micrometres follow.
     const std::string scale = preview().text(LabelScale);
+    askRegister(addr::UnitIdentity);
     feedRegister(addr::UnitIdentity, 5u << 16);
     tick(0);
     ASSERT_NE(PreviewScaleFor(window->Model()).resolution, now.micrometresPerCount * 1000.0);

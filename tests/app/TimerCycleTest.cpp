@@ -32,6 +32,7 @@ TEST_F(TimerCycleTest, PositionReportStoresMaskedOnFlagsButLeavesStatePictures) 
     EXPECT_EQ(model.connector(3).onFlag, 0);
     EXPECT_EQ(main.picture(PicStateCn2), "set0/cn2_off");
 
+    askRegister(addr::ConnectorFlags);
     feedRegister(addr::ConnectorFlags, 0x00000100);
     tick(50);
     EXPECT_EQ(main.picture(PicStateCn2), "set0/cn2_on");

@@ -4,8 +4,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
-#include <QPixmap>
-#include <QPixmapCache>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -145,26 +143,6 @@ TEST(QtDialogsTest, MessageBoxesShowTheToolsTextAndReturnTheAnswer) {
     EXPECT_EQ(dialogs.messageBox("Download?", BoxButtons::OkCancel), BoxAnswer::Cancel);
     AnswerNextBox([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
     EXPECT_EQ(dialogs.messageBox("Clear counts?", BoxButtons::YesNo), BoxAnswer::Yes);
-}
-
-// A box's icons go into Qt's pixmap cache under keys no one asks for again, which the cache
-// would keep for good: it is empty once the box has closed.
-TEST(QtDialogsTest, QtsPixmapCacheIsEmptiedWhenABoxCloses) {
-    QtDialogs dialogs;
-    QPixmap before(4, 4);
-    before.fill(Qt::red);
-    const QString key = QStringLiteral("before the box");
-    ASSERT_TRUE(QPixmapCache::insert(key, before));
-    bool heldWhileOpen = false;
-    AnswerNextBox([&](QMessageBox& box) {
-        QPixmap held;
-        heldWhileOpen = QPixmapCache::find(key, &held);
-        box.button(QMessageBox::Ok)->click();
-    });
-    dialogs.messageBox("Load Complete!!", BoxButtons::Ok);
-    EXPECT_TRUE(heldWhileOpen);
-    QPixmap after;
-    EXPECT_FALSE(QPixmapCache::find(key, &after));
 }
 
 TEST(QtDialogsTest, TimersTickWhileABoxIsOpen) {

@@ -27,8 +27,7 @@ void SkinLook::Install() {
     QApplication::setWindowIcon(QIcon(IconPath()));
     // Qt's pixmap cache holds only what Qt's own widgets draw (the tool's pictures keep a cache
     // of their own): message boxes and file dialogs make their icons anew each time, under new
-    // keys, and over a long session they would fill the default 10 MB (QtDialogs also empties
-    // it as each one closes, for the keys the cache keeps).
+    // keys, and over a long session they would fill the default 10 MB.
     QPixmapCache::setCacheLimit(PixmapCacheKb);
 }
 

@@ -5,7 +5,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QPixmapCache>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
@@ -14,29 +13,12 @@ namespace vorn {
 
 QtDialogs::QtDialogs(QObject* parent) : QObject(parent) {}
 
-namespace {
-
-// A box or a file dialog makes its icons anew, and their pixmaps go into Qt's pixmap cache under
-// keys of their own that no one asks for again. The cache drops such pixmaps when it is full but
-// keeps every key (15 KB a minute over a long session of boxes), so it is emptied once the
-// window has closed; Qt's widgets draw again what they still need, and the tool's own pictures
-// are not kept there.
-struct ForgetIconsOnClose {
-    ForgetIconsOnClose() = default;
-    ForgetIconsOnClose(const ForgetIconsOnClose&) = delete;
-    ForgetIconsOnClose& operator=(const ForgetIconsOnClose&) = delete;
-    ~ForgetIconsOnClose() { QPixmapCache::clear(); }
-};
-
-}  // namespace
-
 QWidget* QtDialogs::owner() const {
     if (QWidget* active = QApplication::activeModalWidget()) return active;
     return m_owner.data();
 }
 
 BoxAnswer QtDialogs::messageBox(const std::string& text, BoxButtons buttons) {
-    const ForgetIconsOnClose forget;
     QMessageBox box(owner());
     box.setWindowTitle(Title);
     box.setText(QString::fromStdString(text));
@@ -86,7 +68,6 @@ QString QtDialogs::NameFilters(const std::string& filter) {
 }
 
 std::optional<std::string> QtDialogs::openFileName(const std::string& filter) {
-    const ForgetIconsOnClose forget;
     const QString name =
         QFileDialog::getOpenFileName(owner(), Title, QString(), NameFilters(filter));
     if (name.isEmpty()) return std::nullopt;
@@ -94,7 +75,6 @@ std::optional<std::string> QtDialogs::openFileName(const std::string& filter) {
 }
 
 std::optional<std::string> QtDialogs::saveFileName(const std::string& filter) {
-    const ForgetIconsOnClose forget;
     // The file dialog asks before it replaces an existing file.
     const QString name =
         QFileDialog::getSaveFileName(owner(), Title, QString(), NameFilters(filter));

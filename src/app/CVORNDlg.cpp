@@ -1,6 +1,7 @@
 #include "app/CVORNDlg.h"
 
 #include <chrono>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -153,10 +154,12 @@ bool CVORNDlg::OpenLink() {
     m_lastUsedPort = m_portNumber;
     m_timers->start(PollCycle::MonitorTimer, PollCycle::MonitorPeriodMs);
     m_cycle.ArmAfterOpen();
-    m_cycle.AwaitIdentification(m_serial.Received());
+    // What came in before the port was opened again belongs to the last connect.
+    m_serial.DropReceived();
     m_memoryReads.Forget();
     m_registerAnswers.Forget();
     m_serial.QueueCommand(cmd::StartRequest, nullptr, 0);
+    m_cycle.StartRequestQueued(m_serial.Queued());
     return true;
 }
 
@@ -256,6 +259,10 @@ void CVORNDlg::OnTimer(int id) {
             m_serial.QueueCommand(cmd::IdlePoll, nullptr, 0);
         }
     }
+    if (m_cycle.StartRequestLeaves(m_serial.Handed())) {
+        m_serial.DropReceived();
+        m_cycle.AwaitIdentification(m_serial.Received());
+    }
     if (id == PollCycle::MonitorTimer) {
         if (m_monitorActive) m_monitor.Refresh();
         if (m_monitor.KeepAlive() < 0) m_monitorActive = false;
@@ -277,9 +284,7 @@ void CVORNDlg::LoseLink() {
     // frames cut as the watchdog gives it ticks, so the unit could not be loaded again.
     ClosePort();
     m_serial.DropUnsent();
-    std::array<std::uint8_t, 256> rest{};
-    while (m_serial.ReceiveRing().Take(rest) > 0) {
-    }
+    m_serial.DropReceived();
     m_appearance.Resize(Appearance::CompactWidth);
 }
 
@@ -319,7 +324,18 @@ void CVORNDlg::Dispatch(std::uint8_t code) {
             }
             break;
         default:
+            if (rsp::PayloadLength(code) == 0) ReadAgainIfCutShort();
             break;
+    }
+}
+
+// A value cut short is already in the model; the unit's own answer, asked for again, replaces
+// it. Not in the middle of a transfer, whose frames the unit is working through.
+void CVORNDlg::ReadAgainIfCutShort() {
+    const std::optional<std::uint16_t> address =
+        m_registerAnswers.CutShortBefore(m_serial.LastCutAt());
+    if (address && !m_transfer.busy) {
+        m_serial.QueueCommand(cmd::RegisterRead, BuildRegisterRead(*address));
     }
 }
 

@@ -98,6 +98,7 @@ class CVORNDlg : public IWindowLogic {
     void OnTimer(int id);
     // The disconnected state after a lost link: port closed, unsent rest dropped, compact.
     void LoseLink();
+    void ReadAgainIfCutShort();
     void OnDeviceGone();
     void Dispatch(std::uint8_t code);
     void OnMemoryBlock();

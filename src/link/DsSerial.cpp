@@ -20,6 +20,7 @@ bool CdsSerial::QueueCommand(std::uint8_t code, std::span<const std::uint8_t> pa
     const std::array<std::uint8_t, 1> head{code};
     m_transmit.Push(head);
     m_transmit.Push(payload);
+    m_queued += 1 + payload.size();
     if (m_observer != nullptr) m_observer->FrameQueued(code, payload);
     return true;
 }
@@ -34,6 +35,7 @@ int CdsSerial::SendSlice() {
     if (SliceGoingOut()) return 0;
     std::array<std::uint8_t, SliceSize> slice{};
     const int taken = m_transmit.Take(slice);
+    m_handed += static_cast<std::uint64_t>(std::max(taken, 0));
     if (taken > 0 && m_port.isOpen()) {
         m_port.writePaced(
             std::span<const std::uint8_t>(slice.data(), static_cast<std::size_t>(taken)));
@@ -55,6 +57,12 @@ bool CdsSerial::CutFrame(std::uint8_t& code, std::span<std::uint8_t, rsp::MaxPay
         m_observer->FrameCut(code, payload.first(static_cast<std::size_t>(length)));
     }
     return true;
+}
+
+void CdsSerial::DropReceived() {
+    std::array<std::uint8_t, 256> rest{};
+    while (m_receive.Take(rest) > 0) {
+    }
 }
 
 void CdsSerial::OnComEvent(unsigned eventBits) {

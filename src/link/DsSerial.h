@@ -29,7 +29,8 @@ class CdsSerial {
     CdsSerial(const CdsSerial&) = delete;
     CdsSerial& operator=(const CdsSerial&) = delete;
 
-    // The port itself. The rings are never emptied by these: bytes left over survive a reconnect.
+    // The port itself. The rings are never emptied by these; the owner decides what a new
+    // connect keeps (see DropReceived).
     bool Open(const std::string& device) { return m_port.open(device); }
     void Close() { m_port.close(); }
     // Forgets the rest of a slice not yet written, those bytes a close held back included.
@@ -65,6 +66,13 @@ class CdsSerial {
     // from one that may answer it.
     std::uint64_t Received() const { return m_received; }
     std::uint64_t LastCutAt() const { return m_lastCutAt; }
+    // Positions in the sent stream: the bytes queued since construction, and those slices have
+    // taken from the transmit ring. A frame queued when Queued() stood at N has been handed to
+    // the writer once Handed() reaches N, and cannot have been answered before.
+    std::uint64_t Queued() const { return m_queued; }
+    std::uint64_t Handed() const { return m_handed; }
+    // Forgets what came in and was not yet cut; the stream positions go on from where they stood.
+    void DropReceived();
 
     // The frame log's tap, none by default; the observer outlives the transport or is unset first.
     void SetFrameObserver(IFrameObserver* observer) { m_observer = observer; }
@@ -81,6 +89,8 @@ class CdsSerial {
     IFrameObserver* m_observer = nullptr;
     std::uint64_t m_received = 0;
     std::uint64_t m_lastCutAt = 0;
+    std::uint64_t m_queued = 0;
+    std::uint64_t m_handed = 0;
 };
 
 }  // namespace vorn

@@ -29,7 +29,23 @@ class PollCycle {
     void SetConnected(bool connected) { m_connected = connected; }
     int Watchdog() const { return m_watchdog; }
     void ArmAfterOpen() { m_watchdog = WatchdogAfterOpen; }
-    // A start request was queued when the receive stream stood at `receivedSoFar` bytes: its
+    // A connect's start request was queued, ending the sent stream at `queuedEnd` bytes. Until
+    // it leaves, no identification is taken.
+    void StartRequestQueued(std::uint64_t queuedEnd) {
+        m_startRequestEnd = queuedEnd;
+        m_startRequestOut = false;
+        m_identificationAwaited = false;
+    }
+    // True once, on the first slice that hands the start request to the writer (`handedSoFar`
+    // sent-stream bytes). What came in before then cannot answer the connect: the window drops
+    // it (the tail of a report the port's reopening cut in half would take the answer's first
+    // bytes) and awaits the identification from there.
+    bool StartRequestLeaves(std::uint64_t handedSoFar) {
+        if (m_startRequestOut || handedSoFar < m_startRequestEnd) return false;
+        m_startRequestOut = true;
+        return true;
+    }
+    // The start request has left when the receive stream stood at `receivedSoFar` bytes: its
     // answer, an identification, begins at or after that position.
     void AwaitIdentification(std::uint64_t receivedSoFar) {
         m_identificationAwaited = true;
@@ -82,6 +98,8 @@ class PollCycle {
     bool m_indicatorPhase = false;
     bool m_identificationAwaited = false;
     std::uint64_t m_identificationFrom = 0;
+    bool m_startRequestOut = true;
+    std::uint64_t m_startRequestEnd = 0;
 };
 
 }  // namespace vorn

@@ -22,7 +22,15 @@ bool RegisterAnswers::Take(std::uint16_t address, std::uint64_t at) {
     });
     if (owed == m_owed.end()) return false;
     m_owed.erase(owed);
+    m_lastTaken = Taken{address, at + 1 + rsp::RegisterValueLength};
     return true;
+}
+
+std::optional<std::uint16_t> RegisterAnswers::CutShortBefore(std::uint64_t at) {
+    if (!m_lastTaken || at != m_lastTaken->end) return std::nullopt;
+    const std::uint16_t address = m_lastTaken->address;
+    m_lastTaken.reset();
+    return address;
 }
 
 }  // namespace vorn

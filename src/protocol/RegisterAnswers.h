@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <span>
 
 #include "link/DsSerial.h"
@@ -36,8 +37,16 @@ class RegisterAnswers : public IFrameObserver {
 
     // Whether a register value for `address` that began at stream position `at` is taken.
     bool Take(std::uint16_t address, std::uint64_t at);
+    // A byte that is no response code was cut at stream position `at`. In step, a frame is
+    // followed by the next one's code; such a byte right behind a register value taken says
+    // that value lost a byte and took the next frame's code as its last. Returns the address of
+    // that value, to be read again.
+    std::optional<std::uint16_t> CutShortBefore(std::uint64_t at);
     // Nothing is owed any more: a new connect.
-    void Forget() { m_owed.clear(); }
+    void Forget() {
+        m_owed.clear();
+        m_lastTaken.reset();
+    }
     std::size_t Owed() const { return m_owed.size(); }
 
   private:
@@ -49,6 +58,12 @@ class RegisterAnswers : public IFrameObserver {
     const CdsSerial& m_serial;
     IFrameObserver& m_next;
     std::deque<Entry> m_owed;
+    // The register value last taken: its address, and where the frame after it begins.
+    struct Taken {
+        std::uint16_t address;
+        std::uint64_t end;
+    };
+    std::optional<Taken> m_lastTaken;
 };
 
 }  // namespace vorn

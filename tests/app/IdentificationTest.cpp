@@ -64,20 +64,21 @@ TEST_F(IdentificationTest, OneMadeOfBytesOutOfStepLeavesTheVersionsTheUnitSent) 
     EXPECT_EQ(window->Model().ipVersion, 0x010203);
 }
 
-TEST_F(IdentificationTest, ConnectAgainTakesNoneMadeOfBytesThatCameBeforeItsStartRequest) {
+TEST_F(IdentificationTest, ConnectAgainDropsWhatCameBeforeItsStartRequestLeft) {
     StartLoadedWithVersions(0x123456, 0x010203);
     // Bytes out of step wait in the ring, not yet cut, when Connect is pressed again.
     feedCutShortBeforeNegativeCounts();
     press(BtnCom);
     press(BtnConnect);
     ASSERT_TRUE(window->Connected());
-    ticks(500, 10);
-    ASSERT_TRUE(logged("recv  identification, OS version 0xFFFFFF, IP version 0xFFFFFF"));
-    EXPECT_EQ(window->Model().osVersion, 0x123456);
-    EXPECT_EQ(window->Model().ipVersion, 0x010203);
-
+    // The tail of a report the reopening cut in half, with the 0xFF bytes of a negative count,
+    // comes in before the start request has gone out.
+    const Bytes report = PositionReportFrame({1, 2, 3, -1});
+    feed(Bytes(report.begin() + 13, report.end()));
+    tick(500);  // the connect frames leave
     feedIdentification(0x240101, 0x230901);
-    tick(500);
+    ticks(500, 10);
+    EXPECT_FALSE(logged("identification, OS version 0xFFFFFF"));
     EXPECT_EQ(window->Model().osVersion, 0x240101);
     EXPECT_EQ(window->Model().ipVersion, 0x230901);
 }

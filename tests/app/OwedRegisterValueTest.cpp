@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 
 #include "MainWindowHarness.h"
@@ -51,6 +52,29 @@ TEST_F(OwedRegisterValue, AWriteIsAnsweredByTheValueTheUnitNowHolds) {
     feedRegister(0x8074, 12);
     tick(50);
     EXPECT_EQ(cn3Numerator(), 12);
+}
+
+// The unit's answer lost its last byte, and the next answer's code completed it: the value is
+// taken, as it has the address owed, but the bytes behind it are no code, so the window asks for
+// that register again and the unit's answer replaces it.
+TEST_F(OwedRegisterValue, OneCutShortByItsLostLastByteIsReadAgain) {
+    StartLoaded();
+    askRegister(0x8074);
+    askRegister(0x8078);
+    ticks(50, 4);
+    port.clearWritten();
+    const Bytes cutShort = RegisterValueFrame(0x8074, 3);
+    feed(Bytes(cutShort.begin(), cutShort.end() - 1));
+    feedRegister(0x8078, 5);
+    ticks(50, 10);
+    EXPECT_NE(cn3Numerator(), 3) << "the value cut short was taken";
+    const Bytes sent = written();
+    const Bytes again = Frame(cmd::RegisterRead, BuildRegisterRead(0x8074));
+    EXPECT_NE(std::search(sent.begin(), sent.end(), again.begin(), again.end()), sent.end());
+
+    feedRegister(0x8074, 3);
+    ticks(50, 2);
+    EXPECT_EQ(cn3Numerator(), 3);
 }
 
 }  // namespace

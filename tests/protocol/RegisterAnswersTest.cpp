@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/fake/FakePort.h"
@@ -58,6 +59,22 @@ TEST_F(RegisterAnswersTest, UnansweredWritesAreForgottenOldestFirstPastTheBound)
     EXPECT_TRUE(answers.Take(0x8004, 0));
     for (std::size_t i = 1; i < RegisterAnswers::MaxOwed; ++i) ASSERT_TRUE(answers.Take(0x8000, 0));
     EXPECT_FALSE(answers.Take(0x8000, 0));
+}
+
+// A byte that is no code right where the frame after a value taken begins: that value lost a
+// byte and took the next frame's code as its last, and its address is read again, once.
+TEST_F(RegisterAnswersTest, ANoCodeRightBehindAValueTakenNamesItsAddressOnce) {
+    serial.QueueCommand(cmd::RegisterRead, BuildRegisterRead(0x8074));
+    serial.QueueCommand(cmd::RegisterRead, BuildRegisterRead(0x8078));
+    ASSERT_TRUE(answers.Take(0x8074, 10));
+    EXPECT_EQ(answers.CutShortBefore(16), std::nullopt) << "inside the value";
+    EXPECT_EQ(answers.CutShortBefore(18), std::nullopt) << "a byte further on";
+    EXPECT_EQ(answers.CutShortBefore(17), 0x8074);
+    EXPECT_EQ(answers.CutShortBefore(17), std::nullopt) << "named once";
+
+    ASSERT_TRUE(answers.Take(0x8078, 30));
+    answers.Forget();
+    EXPECT_EQ(answers.CutShortBefore(37), std::nullopt) << "a new connect";
 }
 
 }  // namespace

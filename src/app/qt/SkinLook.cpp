@@ -25,9 +25,11 @@ void SkinLook::Install() {
     QtFonts::Install();
     QApplication::setFont(QtFonts::Template(QStringLiteral("Arial"), 9));
     QApplication::setWindowIcon(QIcon(IconPath()));
-    // Qt's pixmap cache holds only what Qt's own widgets draw (the tool's pictures keep a cache
-    // of their own): message boxes and file dialogs make their icons anew each time, under new
-    // keys, and over a long session they would fill the default 10 MB.
+    // Qt's pixmap cache is off; the tool's pictures keep a cache of their own. Message boxes and
+    // file dialogs make their icons anew each time, under new keys, and the cache keeps the key
+    // of every pixmap it has dropped for room, also after clear(): 15 KB a minute over a long
+    // session of boxes. A pixmap refused for its size leaves no key, and Qt's widgets draw
+    // their few icons again.
     QPixmapCache::setCacheLimit(PixmapCacheKb);
 }
 

@@ -12,8 +12,8 @@ class SkinLook {
   public:
     // Once, after the QApplication exists.
     static void Install();
-    // The limit of Qt's pixmap cache: a message box's or a file dialog's icons, a few at a time.
-    static constexpr int PixmapCacheKb = 256;
+    // The limit of Qt's pixmap cache: none, so it keeps nothing (see Install).
+    static constexpr int PixmapCacheKb = 0;
     // The builders of the tool's own windows: Parameter Setup, the monitor, the conversion window,
     // the special setting wizard, the compare window, the frame log and the About box. The table
     // preview's needs the window logic it draws for (PreviewWindow::BuilderFor).

@@ -67,6 +67,8 @@ def diff(lines, start_s, end_s, frames, group):
                     moments[wanted] = (now, dict(live))
             if len(moments) == 2:
                 break
+    for _ in lines:  # read to the end, so the decompressor before the pipe ends well
+        pass
     if len(moments) < 2:
         sys.exit('heap_growth.py: the recording ends before %.2f s' % end_s)
 

@@ -38,7 +38,7 @@ void PrintUsage() {
         "another vorn-sim (a copy, so a rebuild meanwhile changes nothing). Prints the figures\n"
         "and the goals: no crash, resident memory flat within 1 MB after the first minute at\n"
         "the quiet moments, every fault noticed, the window never stuck busy. --pixmap-cache-kb\n"
-        "sets the limit of Qt's pixmap cache (the tool's own, 256 KB, unless told).");
+        "sets the limit of Qt's pixmap cache (the tool's own, none, unless told).");
 }
 
 unsigned long long U(std::uint64_t value) {

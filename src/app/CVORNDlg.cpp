@@ -259,9 +259,8 @@ void CVORNDlg::OnTimer(int id) {
             m_serial.QueueCommand(cmd::IdlePoll, nullptr, 0);
         }
     }
-    if (m_cycle.StartRequestLeaves(m_serial.Handed())) {
+    if (m_cycle.StartRequestLeaves(m_serial.Handed(), m_serial.Received())) {
         m_serial.DropReceived();
-        m_cycle.AwaitIdentification(m_serial.Received());
     }
     if (id == PollCycle::MonitorTimer) {
         if (m_monitorActive) m_monitor.Refresh();

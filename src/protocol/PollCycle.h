@@ -37,19 +37,16 @@ class PollCycle {
         m_identificationAwaited = false;
     }
     // True once, on the first slice that hands the start request to the writer (`handedSoFar`
-    // sent-stream bytes). What came in before then cannot answer the connect: the window drops
-    // it (the tail of a report the port's reopening cut in half would take the answer's first
-    // bytes) and awaits the identification from there.
-    bool StartRequestLeaves(std::uint64_t handedSoFar) {
+    // sent-stream bytes), when the receive stream stands at `receivedSoFar` bytes. What came in
+    // before then cannot answer the connect: the window drops it (the tail of a report the
+    // port's reopening cut in half would take the answer's first bytes). The answer, an
+    // identification, begins at or after that position.
+    bool StartRequestLeaves(std::uint64_t handedSoFar, std::uint64_t receivedSoFar) {
         if (m_startRequestOut || handedSoFar < m_startRequestEnd) return false;
         m_startRequestOut = true;
-        return true;
-    }
-    // The start request has left when the receive stream stood at `receivedSoFar` bytes: its
-    // answer, an identification, begins at or after that position.
-    void AwaitIdentification(std::uint64_t receivedSoFar) {
         m_identificationAwaited = true;
         m_identificationFrom = receivedSoFar;
+        return true;
     }
     // Whether an identification response that began at stream position `at` is taken: one
     // after the start request and before the connect's parameter memory has loaded, the later

@@ -9,12 +9,12 @@
 
 #include "app/CAboutDlg.h"
 #include "app/MainWindowIds.h"
-#include "comp/TransferDecisions.h"
 #include "config/ChannelModelOps.h"
 #include "link/OpenPort.h"
 #include "link/PortMemory.h"
 #include "protocol/Frames.h"
 #include "protocol/ImageDecoder.h"
+#include "session/TransferDecisions.h"
 
 namespace vorn {
 namespace {
@@ -24,12 +24,6 @@ DeviceRule RuleFrom(const AppOptions& options) {
         if (auto rule = DeviceRule::FromFormat(*options.deviceFormat)) return *rule;
     }
     return DeviceRule{};
-}
-
-// The first N bytes of the response buffer: the payload of a frame of that length.
-template <std::size_t N>
-std::span<const std::uint8_t, N> Head(const std::array<std::uint8_t, rsp::MaxPayload>& buffer) {
-    return std::span<const std::uint8_t, N>(buffer.data(), N);
 }
 
 }  // namespace
@@ -43,14 +37,14 @@ CVORNDlg::CVORNDlg(IPort& port, IDialogs& dialogs, IFiles& files, IWindowSystem&
       m_options(std::move(options)),
       m_deviceRule(RuleFrom(m_options)),
       m_frames([] { return std::chrono::steady_clock::now(); }),
-      m_serial(port),
+      m_session(port, m_frames),
       m_panels(m_appearance),
       m_channelPanel(m_initialised, m_serial, m_model, m_transfer, m_cycle, dialogs, windows,
                      m_appearance, m_panels),
       m_rawTool(m_serial, m_model, dialogs),
-      m_tables(m_serial, m_model, m_table, m_transfer, m_cycle, m_memoryReads, dialogs, files),
-      m_configuration(m_initialised, m_serial, m_model, m_transfer, m_cycle, dialogs, files,
-                      windows, m_channelPanel, m_tables,
+      m_tables(m_session, m_model, m_table, m_transfer, dialogs, files),
+      m_configuration(m_initialised, m_session, m_model, m_transfer, dialogs, files, windows,
+                      m_channelPanel, m_tables,
                       [this](ParameterBlockView block) { LoadParameterImage(block); }),
       m_monitor(dialogs, files, [this] { OnClearRequest(); }),
       m_conversion(dialogs, files, m_table, m_model, [this] { return OnDownloadRequest(); }),
@@ -59,7 +53,6 @@ CVORNDlg::CVORNDlg(IPort& port, IDialogs& dialogs, IFiles& files, IWindowSystem&
         m_serial.OnComEvent(bits);
         if ((bits & IPort::DeviceGone) != 0) OnDeviceGone();
     });
-    m_serial.SetFrameObserver(&m_registerAnswers);
     m_tables.SetLatchRelease([this] { m_conversion.ReleaseLatch(); });
 }
 
@@ -154,21 +147,12 @@ bool CVORNDlg::OpenLink() {
     m_lastUsedPort = m_portNumber;
     m_timers->start(PollCycle::MonitorTimer, PollCycle::MonitorPeriodMs);
     m_cycle.ArmAfterOpen();
-    // What came in before the port was opened again belongs to the last connect.
-    m_serial.DropReceived();
-    m_memoryReads.Forget();
-    m_registerAnswers.Forget();
-    m_serial.QueueCommand(cmd::StartRequest, nullptr, 0);
-    m_cycle.StartRequestQueued(m_serial.Queued());
+    // The connect's frames wait for a quiet line; the session queues them on a later tick.
+    m_session.Opened(m_sessionNow, true);
     return true;
 }
 
 void CVORNDlg::StartSession() {
-    m_serial.QueueCommand(cmd::RegisterRead, BuildRegisterRead(addr::UnitIdentity));
-    const std::uint64_t receivedSoFar = m_serial.Received();
-    if (m_serial.QueueCommand(cmd::ReadParameterMemory, nullptr, 0)) {
-        m_memoryReads.Queued(receivedSoFar);
-    }
     m_timers->stop(PollCycle::PollTimer);
     m_timers->stop(PollCycle::MonitorTimer);
     m_controls->setRange(main_ids::Progress, 0, MemoryImageSize);
@@ -182,7 +166,9 @@ void CVORNDlg::ClosePort() {
 }
 
 void CVORNDlg::OnConnect() {
-    if (m_transfer.busy) return;
+    // A connect of its own while the unit still sends a memory block would cut its tail into the
+    // new connect's answers; a link already lost owes nothing.
+    if (m_transfer.busy || (m_cycle.Connected() && m_session.MemoryReadOwed())) return;
     m_cycle.SetConnected(OpenLink());
     if (!m_cycle.Connected()) return;
     m_appearance.Resize(Appearance::CompactWidth);
@@ -245,11 +231,24 @@ void CVORNDlg::OnAbout() {
     m_windows.runModal(about, WindowTemplate::About);
 }
 
+// The transfer timer runs through every connect, transfer and read, the poll timer when idle.
+void CVORNDlg::AdvanceSessionClock(int id) {
+    if (id == PollCycle::TransferTimer) {
+        m_sessionNow += std::chrono::milliseconds(PollCycle::TransferPeriodMs);
+    } else if (id == PollCycle::PollTimer && !m_timers->isRunning(PollCycle::TransferTimer)) {
+        m_sessionNow += std::chrono::milliseconds(PollCycle::PollPeriodMs);
+    }
+}
+
 void CVORNDlg::OnTimer(int id) {
+    AdvanceSessionClock(id);
     const bool sliceWasGoingOut = m_serial.SliceGoingOut();
     if (m_cycle.CutsFrames(m_serial.IsOpen())) {
-        std::uint8_t code = 0;
-        if (m_serial.CutFrame(code, m_response)) Dispatch(code);
+        m_session.QueueConnectWhenQuiet(m_sessionNow);
+        Dispatch(m_session.CutFrame());
+        if (const auto unasked = m_session.TakeUnaskedIdentification()) {
+            PollCycle::ApplyIdentification(m_model, *unasked);
+        }
         m_tables.OnSliceSent(m_serial.SendSlice());
     }
     if (id == PollCycle::PollTimer) {
@@ -259,9 +258,7 @@ void CVORNDlg::OnTimer(int id) {
             m_serial.QueueCommand(cmd::IdlePoll, nullptr, 0);
         }
     }
-    if (m_cycle.StartRequestLeaves(m_serial.Handed(), m_serial.Received())) {
-        m_serial.DropReceived();
-    }
+    m_session.AfterSlices();
     if (id == PollCycle::MonitorTimer) {
         if (m_monitorActive) m_monitor.Refresh();
         if (m_monitor.KeepAlive() < 0) m_monitorActive = false;
@@ -282,8 +279,7 @@ void CVORNDlg::LoseLink() {
     // step, would take the next connect's answers for their own, and a connect gets only as many
     // frames cut as the watchdog gives it ticks, so the unit could not be loaded again.
     ClosePort();
-    m_serial.DropUnsent();
-    m_serial.DropReceived();
+    m_session.LinkLost();
     m_appearance.Resize(Appearance::CompactWidth);
 }
 
@@ -296,63 +292,49 @@ void CVORNDlg::OnDeviceGone() {
     LoseLink();
 }
 
-void CVORNDlg::Dispatch(std::uint8_t code) {
-    switch (code) {
-        case rsp::PositionReport:
-            m_cycle.ApplyPositionReport(m_model, Head<rsp::PositionReportLength>(m_response));
+void CVORNDlg::Dispatch(const Answer& answer) {
+    switch (answer.what) {
+        case Answer::What::PositionReport:
+            m_cycle.ApplyPositionReport(m_model, answer.payload.first<rsp::PositionReportLength>());
             m_monitor.Record(m_model);
             break;
-        case rsp::MemoryBlock:
-            OnMemoryBlock();
+        case Answer::What::ParameterMemoryBlock:
+            // Done with the response buffer before the box: ticks go on while it is open.
+            LoadParameterImage(answer.payload.first<ParameterBlockSize>());
             break;
-        case rsp::ProgressReport:
-            OnProgressReport(ParseProgressCount(Head<rsp::ProgressReportLength>(m_response)));
+        case Answer::What::TableMemoryBlock:
+            m_tables.SaveTableMemory(answer.payload.first<TableMemorySize>());
             break;
-        case rsp::RegisterValue: {
-            const RegisterValue response =
-                ParseRegisterValue(Head<rsp::RegisterValueLength>(m_response));
-            if (!m_registerAnswers.Take(response.address, m_serial.LastCutAt())) break;
-            m_rawTool.CheckRawRead(response);
-            m_channelPanel.ApplyRegisterValue(response);
+        case Answer::What::ProgressReport:
+            OnProgressReport(answer.progressCount);
             break;
-        }
-        case rsp::Identification:
-            if (m_cycle.TakeIdentification(m_serial.LastCutAt())) {
-                PollCycle::ApplyIdentification(m_model,
-                                               Head<rsp::IdentificationLength>(m_response));
+        case Answer::What::RegisterValue:
+            m_rawTool.CheckRawRead(answer.registerValue);
+            m_channelPanel.ApplyRegisterValue(answer.registerValue);
+            break;
+        case Answer::What::Identification:
+            PollCycle::ApplyIdentification(m_model,
+                                           answer.payload.first<rsp::IdentificationLength>());
+            break;
+        case Answer::What::CutShort:
+            // The value cut short is already in the model; the unit's own answer, asked for
+            // again, replaces it. Not in the middle of a transfer, whose frames the unit is
+            // working through.
+            if (!m_transfer.busy) {
+                m_serial.QueueCommand(cmd::RegisterRead, BuildRegisterRead(answer.readAgain));
             }
             break;
-        default:
-            if (rsp::PayloadLength(code) == 0) ReadAgainIfCutShort();
+        case Answer::What::OutOfStep:
+        case Answer::What::Nothing:
             break;
     }
-}
-
-// A value cut short is already in the model; the unit's own answer, asked for again, replaces
-// it. Not in the middle of a transfer, whose frames the unit is working through.
-void CVORNDlg::ReadAgainIfCutShort() {
-    const std::optional<std::uint16_t> address =
-        m_registerAnswers.CutShortBefore(m_serial.LastCutAt());
-    if (address && !m_transfer.busy) {
-        m_serial.QueueCommand(cmd::RegisterRead, BuildRegisterRead(*address));
-    }
-}
-
-void CVORNDlg::OnMemoryBlock() {
-    if (!m_memoryReads.Take(m_serial.LastCutAt())) return;
-    if (DecideMemoryBlock(m_transfer.tableMemorySaveMode) == MemoryBlockUse::SaveTableMemory) {
-        m_tables.SaveTableMemory(Head<TableMemorySize>(m_response));
-        return;
-    }
-    // Done with the response buffer before the box: ticks go on while it is open.
-    LoadParameterImage(Head<ParameterBlockSize>(m_response));
 }
 
 void CVORNDlg::LoadParameterImage(ParameterBlockView image) {
     DecodeParameterImage(m_model, image,
                          [this](int n) { m_controls->setProgress(main_ids::Progress, n); });
     m_timers->stop(PollCycle::TransferTimer);
-    m_cycle.ParameterMemoryLoaded();
+    m_session.Ledger().ParameterMemoryLoaded();
     m_controls->setTitle(WindowTitle(m_model));
     m_dialogs.messageBox("Load Complete!!", BoxButtons::Ok);
     m_timers->start(PollCycle::PollTimer, PollCycle::PollPeriodMs);

@@ -31,9 +31,8 @@
 #include "platform/ITimers.h"
 #include "platform/IWindowLogic.h"
 #include "protocol/FrameLog.h"
-#include "protocol/MemoryReads.h"
 #include "protocol/PollCycle.h"
-#include "protocol/RegisterAnswers.h"
+#include "session/Session.h"
 #include "wire/Codes.h"
 
 namespace vorn {
@@ -96,12 +95,11 @@ class CVORNDlg : public IWindowLogic {
 
     // The timer cycle and what it dispatches.
     void OnTimer(int id);
+    void AdvanceSessionClock(int id);
     // The disconnected state after a lost link: port closed, unsent rest dropped, compact.
     void LoseLink();
-    void ReadAgainIfCutShort();
     void OnDeviceGone();
-    void Dispatch(std::uint8_t code);
-    void OnMemoryBlock();
+    void Dispatch(const Answer& answer);
     // A parameter memory image, or the parameter block after a download, decoded into the model.
     void LoadParameterImage(ParameterBlockView image);
     void OnProgressReport(std::uint16_t count);
@@ -119,17 +117,17 @@ class CVORNDlg : public IWindowLogic {
     IControls* m_controls = nullptr;
     ITimers* m_timers = nullptr;
 
-    // Before the transport, which tells them of every frame: the register reads and writes owed
-    // an answer, and through them the frame log.
+    // Before the session, whose ledger tells it of every frame.
     FrameLog m_frames;
-    RegisterAnswers m_registerAnswers{m_serial, m_frames};
-    CdsSerial m_serial;
+    // The transport, the link state and the ledger of owed answers.
+    Session m_session;
+    CdsSerial& m_serial = m_session.Serial();
+    PollCycle& m_cycle = m_session.Cycle();
+    // The session's clock: the ticks of the slowest timer running, by its period.
+    Session::Clock::time_point m_sessionNow{};
     ChannelModel m_model;
     TransferState m_transfer;
     WorkingTable m_table;
-    PollCycle m_cycle;
-    MemoryReads m_memoryReads;
-    std::array<std::uint8_t, rsp::MaxPayload> m_response{};
 
     Appearance m_appearance;
     PanelLayout m_panels;

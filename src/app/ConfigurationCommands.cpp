@@ -23,15 +23,14 @@ std::string Text(std::string_view text) {
 }  // namespace
 
 ConfigurationCommands::ConfigurationCommands(
-    const bool& initialised, CdsSerial& serial, ChannelModel& model, TransferState& transfer,
-    const PollCycle& cycle, IDialogs& dialogs, IFiles& files, IWindowSystem& windows,
-    ChannelPanel& panel, TableCommands& tables,
-    std::function<void(ParameterBlockView block)> loadBlock)
+    const bool& initialised, Session& session, ChannelModel& model, TransferState& transfer,
+    IDialogs& dialogs, IFiles& files, IWindowSystem& windows, ChannelPanel& panel,
+    TableCommands& tables, std::function<void(ParameterBlockView block)> loadBlock)
     : m_initialised(initialised),
-      m_serial(serial),
+      m_session(session),
+      m_serial(session.Serial()),
       m_model(model),
       m_transfer(transfer),
-      m_cycle(cycle),
       m_dialogs(dialogs),
       m_files(files),
       m_windows(windows),
@@ -61,7 +60,7 @@ void ConfigurationCommands::OnCommand(int id) {
 }
 
 bool ConfigurationCommands::ConnectedAndIdle() const {
-    return m_cycle.Connected() && !m_transfer.busy;
+    return m_session.CanStartTransfer(m_transfer.busy);
 }
 
 void ConfigurationCommands::OnSave() {

@@ -18,6 +18,7 @@
 #include "platform/ITimers.h"
 #include "platform/IWindowLogic.h"
 #include "protocol/PollCycle.h"
+#include "session/Session.h"
 
 namespace vorn {
 
@@ -31,10 +32,9 @@ class ConfigurationCommands {
   public:
     // `loadBlock` decodes a parameter block into the model as a parameter memory image is
     // decoded, ending with "Load Complete!!" and the poll and monitor timers running again.
-    ConfigurationCommands(const bool& initialised, CdsSerial& serial, ChannelModel& model,
-                          TransferState& transfer, const PollCycle& cycle, IDialogs& dialogs,
-                          IFiles& files, IWindowSystem& windows, ChannelPanel& panel,
-                          TableCommands& tables,
+    ConfigurationCommands(const bool& initialised, Session& session, ChannelModel& model,
+                          TransferState& transfer, IDialogs& dialogs, IFiles& files,
+                          IWindowSystem& windows, ChannelPanel& panel, TableCommands& tables,
                           std::function<void(ParameterBlockView block)> loadBlock);
 
     void Attach(IControls& controls, ITimers& timers);
@@ -61,10 +61,10 @@ class ConfigurationCommands {
     void StartParameterDownload(const ParameterDownload& download);
 
     const bool& m_initialised;
+    const Session& m_session;
     CdsSerial& m_serial;
     ChannelModel& m_model;
     TransferState& m_transfer;
-    const PollCycle& m_cycle;
     IDialogs& m_dialogs;
     IFiles& m_files;
     IWindowSystem& m_windows;

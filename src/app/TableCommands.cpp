@@ -52,15 +52,14 @@ std::vector<std::uint8_t> BytesOf(const std::string& text) {
 
 }  // namespace
 
-TableCommands::TableCommands(CdsSerial& serial, ChannelModel& model, WorkingTable& table,
-                             TransferState& transfer, const PollCycle& cycle, MemoryReads& reads,
-                             IDialogs& dialogs, IFiles& files)
-    : m_serial(serial),
+TableCommands::TableCommands(Session& session, ChannelModel& model, WorkingTable& table,
+                             TransferState& transfer, IDialogs& dialogs, IFiles& files)
+    : m_session(session),
+      m_serial(session.Serial()),
       m_model(model),
       m_table(table),
       m_transfer(transfer),
-      m_cycle(cycle),
-      m_reads(reads),
+      m_cycle(session.Cycle()),
       m_dialogs(dialogs),
       m_files(files) {}
 
@@ -96,7 +95,7 @@ void TableCommands::OnCommand(int id) {
 }
 
 bool TableCommands::ConnectedAndIdle() const {
-    return m_cycle.Connected() && !m_transfer.busy;
+    return m_session.CanStartTransfer(m_transfer.busy);
 }
 
 // Opening a table.
@@ -179,8 +178,10 @@ void TableCommands::OnClearTable() {
     const std::optional<TableDownload> download = DownloadOrRefuse(TableEntries{});
     if (!download) return;
     if (m_dialogs.messageBox(Text(kProceed), BoxButtons::OkCancel) != BoxAnswer::Ok) return;
+    const TableEntries kept = m_table.entries;
     m_table.entries.fill(0);
-    StartTableTransfer(*download, false, kClearingTable);
+    // A clear the transmit queue had no room for sent nothing: the table stays as it was.
+    if (!StartTableTransfer(*download, false, kClearingTable)) m_table.entries = kept;
 }
 
 bool TableCommands::StartTableTransfer(const TableDownload& download, bool writeReport,
@@ -250,13 +251,13 @@ void TableCommands::OnStoreConfiguration() {
 }
 
 void TableCommands::OnReadTableMemory() {
-    // Neither the connection nor busy is looked at, and no question is asked.
-    const std::uint64_t receivedSoFar = m_serial.Received();
-    if (!m_serial.QueueCommand(cmd::ReadTableMemory, nullptr, 0)) {
+    // Neither the connection nor busy is looked at, and no question is asked; but while a memory
+    // block is owed (the connect's, or this read's pressed twice) another read does nothing.
+    if (m_session.MemoryReadOwed()) return;
+    if (!m_session.QueueMemoryRead(RequestKind::TableMemoryRead)) {
         m_dialogs.messageBox(Text(kReadNotQueued), BoxButtons::Ok);
         return;
     }
-    m_reads.Queued(receivedSoFar);
     m_timers->stop(PollCycle::PollTimer);
     m_timers->stop(PollCycle::MonitorTimer);
     m_controls->setRange(Progress, 0, TableMemorySize);
@@ -369,11 +370,13 @@ void TableCommands::OnTickEnd(int timerId) {
     if (m_progressWait.Overdue(m_now, idle) == TransferTimeout::Awaited::ProgressReports) {
         // A parameter download that never landed has nothing to reload.
         m_transfer.reloadAfterDownload = false;
+        m_session.GiveUpTransfer();
         EndTransfer(comp_text::TransferTimedOut);
     }
     if (m_tableMemoryWait.Overdue(m_now, idle) == TransferTimeout::Awaited::TableMemoryBlock) {
-        // Given up: a block that came after this would be the one the read was owed.
-        m_reads.Forget();
+        // Given up: a block that came after this would be the one the read was owed. Only this
+        // read is forgotten; the connect's parameter read, say, stays owed.
+        m_session.GiveUp(RequestKind::TableMemoryRead);
         EndTableMemoryRead(comp_text::TableMemoryReadTimedOut);
     }
 }

@@ -11,8 +11,6 @@
 #include "app/TransferState.h"
 #include "comp/OpenTable.h"
 #include "comp/TableDownload.h"
-#include "comp/TransferDecisions.h"
-#include "comp/TransferTimeout.h"
 #include "comp/WorkingTable.h"
 #include "config/ChannelModel.h"
 #include "link/DsSerial.h"
@@ -20,8 +18,10 @@
 #include "platform/IDialogs.h"
 #include "platform/IFiles.h"
 #include "platform/ITimers.h"
-#include "protocol/MemoryReads.h"
 #include "protocol/PollCycle.h"
+#include "session/Session.h"
+#include "session/TransferDecisions.h"
+#include "session/TransferTimeout.h"
 #include "wire/Codes.h"
 
 namespace vorn {
@@ -37,9 +37,8 @@ class TableCommands {
     // Files are read whole up to this size; a bigger one is refused before it is looked at.
     static constexpr std::size_t MaxFileBytes = MaxTableFileBytes;
 
-    TableCommands(CdsSerial& serial, ChannelModel& model, WorkingTable& table,
-                  TransferState& transfer, const PollCycle& cycle, MemoryReads& reads,
-                  IDialogs& dialogs, IFiles& files);
+    TableCommands(Session& session, ChannelModel& model, WorkingTable& table,
+                  TransferState& transfer, IDialogs& dialogs, IFiles& files);
 
     void Attach(IControls& controls, ITimers& timers);
     // What releases the conversion window's download-request latch; called whenever a transfer
@@ -87,6 +86,7 @@ class TableCommands {
     void LoadByteList();
     void ShowResult(const std::string& message);
 
+    // A transfer may start: a unit there, no transfer and no memory read under way.
     bool ConnectedAndIdle() const;
     // The download laid out for the selected connector from these entries, or the refusal shown.
     std::optional<TableDownload> DownloadOrRefuse(const TableEntries& entries);
@@ -105,12 +105,12 @@ class TableCommands {
     void EndTableMemoryRead(std::string_view result);
     bool LineIdle() const;
 
+    Session& m_session;
     CdsSerial& m_serial;
     ChannelModel& m_model;
     WorkingTable& m_table;
     TransferState& m_transfer;
     const PollCycle& m_cycle;
-    MemoryReads& m_reads;
     IDialogs& m_dialogs;
     IFiles& m_files;
     IControls* m_controls = nullptr;

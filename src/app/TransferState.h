@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comp/TransferDecisions.h"
+#include "session/TransferDecisions.h"
 
 namespace vorn {
 

@@ -8,8 +8,8 @@
 #include "cli/CliOptions.h"
 #include "cli/ExitCode.h"
 #include "cli/UnitReport.h"
-#include "comp/TransferDecisions.h"
-#include "comp/TransferTimeout.h"
+#include "session/TransferDecisions.h"
+#include "session/TransferTimeout.h"
 #include "config/ChannelModel.h"
 #include "platform/IFiles.h"
 

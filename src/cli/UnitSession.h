@@ -11,7 +11,7 @@
 
 #include "cli/Operation.h"
 #include "cli/UnitContext.h"
-#include "comp/TransferTimeout.h"
+#include "session/TransferTimeout.h"
 #include "config/ChannelModel.h"
 #include "link/DsSerial.h"
 #include "platform/IFiles.h"

@@ -29,37 +29,6 @@ class PollCycle {
     void SetConnected(bool connected) { m_connected = connected; }
     int Watchdog() const { return m_watchdog; }
     void ArmAfterOpen() { m_watchdog = WatchdogAfterOpen; }
-    // A connect's start request was queued, ending the sent stream at `queuedEnd` bytes. Until
-    // it leaves, no identification is taken.
-    void StartRequestQueued(std::uint64_t queuedEnd) {
-        m_startRequestEnd = queuedEnd;
-        m_startRequestOut = false;
-        m_identificationAwaited = false;
-    }
-    // True once, on the first slice that hands the start request to the writer (`handedSoFar`
-    // sent-stream bytes), when the receive stream stands at `receivedSoFar` bytes. What came in
-    // before then cannot answer the connect: the window drops it (the tail of a report the
-    // port's reopening cut in half would take the answer's first bytes). The answer, an
-    // identification, begins at or after that position.
-    bool StartRequestLeaves(std::uint64_t handedSoFar, std::uint64_t receivedSoFar) {
-        if (m_startRequestOut || handedSoFar < m_startRequestEnd) return false;
-        m_startRequestOut = true;
-        m_identificationAwaited = true;
-        m_identificationFrom = receivedSoFar;
-        return true;
-    }
-    // Whether an identification response that began at stream position `at` is taken: one
-    // after the start request and before the connect's parameter memory has loaded, the later
-    // over the earlier, as the answer comes in order with the connect's other answers, ahead of
-    // the memory block. Any other is bytes out of step (a response that lost a byte makes one
-    // of any 0xFF in the counts behind it, also ahead of the answer, or after a load whose
-    // answer they swallowed), so its versions are not the unit's.
-    bool TakeIdentification(std::uint64_t at) const {
-        return m_identificationAwaited && at >= m_identificationFrom;
-    }
-    // The connect's parameter memory has loaded: no identification is taken until the next.
-    void ParameterMemoryLoaded() { m_identificationAwaited = false; }
-
     // Frames are only cut and dispatched, and slices only counted, while a unit is taken to be
     // there on an open port.
     bool CutsFrames(bool portOpen) const { return portOpen && m_connected; }
@@ -93,10 +62,6 @@ class PollCycle {
     bool m_connected = false;
     int m_watchdog = 0;
     bool m_indicatorPhase = false;
-    bool m_identificationAwaited = false;
-    std::uint64_t m_identificationFrom = 0;
-    bool m_startRequestOut = true;
-    std::uint64_t m_startRequestEnd = 0;
 };
 
 }  // namespace vorn

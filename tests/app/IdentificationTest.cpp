@@ -75,7 +75,8 @@ TEST_F(IdentificationTest, ConnectAgainDropsWhatCameBeforeItsStartRequestLeft) {
     // comes in before the start request has gone out.
     const Bytes report = PositionReportFrame({1, 2, 3, -1});
     feed(Bytes(report.begin() + 13, report.end()));
-    tick(500);  // the connect frames leave
+    ticks(500, 2);  // the line falls quiet, and the connect frames leave
+    ASSERT_EQ(written().back(), cmd::ReadParameterMemory);
     feedIdentification(0x240101, 0x230901);
     ticks(500, 10);
     EXPECT_FALSE(logged("identification, OS version 0xFFFFFF"));

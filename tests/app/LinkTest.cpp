@@ -67,7 +67,9 @@ TEST_F(LinkTest, LinkLostInTheMiddleOfABurstDropsTheRestAndConnectSendsOnlyTheCo
     EXPECT_EQ(written(), Concat({Bytes(burst.begin(), burst.begin() + 64), ConnectFrames}));
 }
 
-TEST_F(LinkTest, ConnectWhileTheConnectFramesGoOutSendsBothSetsWhole) {
+// The connect's parameter memory is owed from the moment its frames go out: Connect pressed again
+// would cut the tail of that block into the new connect's answers, so it does nothing.
+TEST_F(LinkTest, ConnectWhileTheConnectsParameterMemoryIsOwedDoesNothing) {
     StartLoaded();
     port.pace();
     press(BtnConnect);
@@ -75,13 +77,14 @@ TEST_F(LinkTest, ConnectWhileTheConnectFramesGoOutSendsBothSetsWhole) {
     port.runPacer(11ms);  // two of the five bytes
     ASSERT_EQ(written(), Bytes(ConnectFrames.begin(), ConnectFrames.begin() + 2));
 
-    // Connect closes the port and opens the same device again: the held rest goes first.
+    const std::size_t opens = port.openedDevices().size();
     press(BtnConnect);
     for (int i = 0; i < 5; ++i) {
         tick(500);
         port.runPacer(100ms);
     }
-    EXPECT_EQ(written(), Concat({ConnectFrames, ConnectFrames}));
+    EXPECT_EQ(port.openedDevices().size(), opens);
+    EXPECT_EQ(written(), ConnectFrames);
 }
 
 }  // namespace

@@ -33,7 +33,12 @@ void MainWindowHarness::Start() {
 void MainWindowHarness::StartLoaded(int unitType,
                                     const std::array<std::uint8_t, MemoryImageSize>& image) {
     Start();
-    tick(500);  // the connect frames leave
+    LoadAfterConnect(unitType, image);
+}
+
+void MainWindowHarness::LoadAfterConnect(int unitType,
+                                         const std::array<std::uint8_t, MemoryImageSize>& image) {
+    tick(500);  // the line is quiet: the connect frames leave
     feedRegister(addr::UnitIdentity, static_cast<std::uint32_t>(unitType) << 16);
     tick(500);
     feedImage(image);

@@ -36,6 +36,9 @@ class MainWindowHarness : public ::testing::Test {
     // Start-up against a unit that answers the identity read with unitType and the parameter
     // read with image; leaves the window idle with nothing recorded on the port yet.
     void StartLoaded(int unitType = 1, const std::array<std::uint8_t, MemoryImageSize>& image = {});
+    // After a Connect: its frames leave on the first quiet tick, and the unit answers as above.
+    void LoadAfterConnect(int unitType = 1,
+                          const std::array<std::uint8_t, MemoryImageSize>& image = {});
 
     void press(int id) { window->OnCommand(id); }
     // A tick of the main window's timer `id`. The test fails when that timer does not run: a

@@ -120,6 +120,7 @@ TEST_F(PortListWindowTest, LastUsedPortFirstAndConnectOpensThePortChosenNotTheIn
     EXPECT_EQ(main.line(ComboPort, 10), "COM012  " + device(12));
     press(BtnConnect);
     EXPECT_EQ(port.openedDevices().back(), device(12));
+    LoadAfterConnect();
 
     // Shown again, the port just used heads the list, still chosen; the others keep number order.
     press(BtnCom);

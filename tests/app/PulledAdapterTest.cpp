@@ -7,8 +7,8 @@
 #include "MainWindowHarness.h"
 #include "app/MainWindowIds.h"
 #include "comp/CompTexts.h"
-#include "comp/TransferTimeout.h"
 #include "protocol/PollCycle.h"
+#include "session/TransferTimeout.h"
 
 // A USB adapter pulled out: the port reports its device gone, and the window goes to the
 // disconnected state on that event itself, with no tick of any timer in between.

@@ -54,18 +54,20 @@ TEST_F(StrayMemoryBlock, OnlyABlockBegunAfterTheReadWasQueuedAnswersIt) {
     EXPECT_EQ(dialogs.fileFilters().size(), 1u);
 }
 
-// The load's own block, when Write to MEM was pressed while the unit was still loading after
-// Connect: its decode stops the transfer timer, as every decode does; the transfer must still
-// end by its timeout, or the window stays busy and every command waits for it for good.
-TEST_F(StrayMemoryBlock, TheLoadsDecodeInTheMiddleOfATransferLeavesItToEndByTheTimeout) {
-    Start();
-    tick(500);  // the connect's frames go out
+// A table memory read asked for while Write to MEM runs: its block, saved, stops the transfer
+// timer, as the end of every read does; the transfer must still end by its timeout, or the window
+// stays busy and every command waits for it for good.
+TEST_F(StrayMemoryBlock, ATableMemorySavedInTheMiddleOfATransferLeavesItToEndByTheTimeout) {
+    StartLoaded();
     press(BtnCn1);
     press(BtnWriteToMem);  // the question's OK
-    tick(500);             // the command goes out; the line is idle from here
+    tick(500);             // the command goes out
+    press(BtnSaveTableMem);
+    tick(500);  // the read goes out; the line is idle from here
+    dialogs.chooseFile(std::string("unit.mem"));
     feedImage(std::array<std::uint8_t, MemoryImageSize>{});
-    tick(500);  // cut and decoded: "Load Complete!!", the poll and monitor timers again
-    ASSERT_EQ(dialogs.boxes().back().text, "Load Complete!!");
+    tick(500);  // cut and saved: the poll and monitor timers again
+    ASSERT_EQ(dialogs.boxes().back().text, std::string(comp_text::TableMemorySaved));
     tickExpectingStopped(500);
     ASSERT_TRUE(window->Transfer().busy);
 

@@ -137,21 +137,22 @@ TEST_F(TimerCycleTest, LinkLossLeavesTheMonitorShownAndItsCountsStill) {
     EXPECT_EQ(monitor().text(1013), "5");
 }
 
-TEST_F(TimerCycleTest, ProgressReportsMoveTheBarAndAStrayFinalReportChangesNothing) {
+// Progress reports answer a block write or store configuration; outside one they are bytes out of
+// step and change nothing, a final one included.
+TEST_F(TimerCycleTest, ProgressReportsNoTransferAskedForChangeNothing) {
     StartLoaded();
-    feed({rsp::ProgressReport, 0xFF, 0x03});
-    tick(50);
-    EXPECT_EQ(main.progress(Progress), 1023);
-    EXPECT_TRUE(main.shown(StatusLabel));  // blinks with every report
-    feed({rsp::ProgressReport, 0x00, 0x01});
-    tick(50);
-    EXPECT_FALSE(main.shown(StatusLabel));
-
+    const int position = main.progress(Progress);
+    const bool label = main.shown(StatusLabel);
     const std::size_t boxes = dialogs.boxes().size();
-    feed({rsp::ProgressReport, 0xFF, 0xFF});
-    tick(50);
+    for (const Bytes& report :
+         {Bytes{rsp::ProgressReport, 0xFF, 0x03}, Bytes{rsp::ProgressReport, 0x00, 0x01},
+          Bytes{rsp::ProgressReport, 0xFF, 0xFF}}) {
+        feed(report);
+        tick(50);
+    }
+    EXPECT_EQ(main.progress(Progress), position);
+    EXPECT_EQ(main.shown(StatusLabel), label);
     EXPECT_EQ(dialogs.boxes().size(), boxes);
-    EXPECT_EQ(main.progress(Progress), 256);
     EXPECT_TRUE(timers.isRunning(0));
     EXPECT_FALSE(timers.isRunning(500));
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "comp/TransferDecisions.h"
+#include "session/TransferDecisions.h"
 
 namespace vorn {
 namespace {
@@ -30,11 +30,6 @@ TEST(TransferDecisions, OnlyTheFinalReportMovesTheTransferOn) {
         EXPECT_EQ(DecideProgressReport(c.kind, c.count), c.step)
             << static_cast<int>(c.kind) << " " << c.count;
     }
-}
-
-TEST(TransferDecisions, AMemoryBlockIsSavedWhileATableMemoryReadIsOut) {
-    EXPECT_EQ(DecideMemoryBlock(true), MemoryBlockUse::SaveTableMemory);
-    EXPECT_EQ(DecideMemoryBlock(false), MemoryBlockUse::DecodeParameterImage);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "comp/TransferDecisions.h"
+#include "session/TransferDecisions.h"
 
 #include "wire/Codes.h"
 
@@ -15,11 +15,6 @@ ProgressStep DecideProgressReport(TransferKind kind, std::uint16_t count) {
             break;
     }
     return ProgressStep::Nothing;
-}
-
-MemoryBlockUse DecideMemoryBlock(bool tableMemorySaveMode) {
-    return tableMemorySaveMode ? MemoryBlockUse::SaveTableMemory
-                               : MemoryBlockUse::DecodeParameterImage;
 }
 
 }  // namespace vorn

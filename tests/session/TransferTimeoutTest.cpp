@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "comp/TransferTimeout.h"
+#include "session/TransferTimeout.h"
 
 namespace vorn {
 namespace {

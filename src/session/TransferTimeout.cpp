@@ -1,4 +1,4 @@
-#include "comp/TransferTimeout.h"
+#include "session/TransferTimeout.h"
 
 namespace vorn {
 

@@ -17,10 +17,4 @@ enum class ProgressStep {
 };
 ProgressStep DecideProgressReport(TransferKind kind, std::uint16_t count);
 
-// What the memory-block handler does with a block.
-enum class MemoryBlockUse { SaveTableMemory, DecodeParameterImage };
-// While a table memory read is outstanding every block is offered for saving, whatever asked
-// for it; otherwise it is the parameter memory image.
-MemoryBlockUse DecideMemoryBlock(bool tableMemorySaveMode);
-
 }  // namespace vorn

@@ -1,0 +1,113 @@
+#include "session/Session.h"
+
+namespace vorn {
+
+Session::Session(IPort& port, IFrameObserver& frameLog)
+    : m_serial(port), m_ledger(m_serial, frameLog) {
+    m_serial.SetFrameObserver(&m_ledger);
+}
+
+void Session::Opened(Clock::time_point now, bool readParameterMemory) {
+    m_serial.DropReceived();
+    m_ledger.Forget();
+    m_readParameterMemory = readParameterMemory;
+    m_quiet.Opened(now, m_serial.Received());
+}
+
+bool Session::QueueConnectWhenQuiet(Clock::time_point now) {
+    if (!m_quiet.Ready(now, m_serial.Received())) return false;
+    // Whatever came in while the line fell quiet is no answer to this connect.
+    m_serial.DropReceived();
+    m_serial.QueueCommand(cmd::StartRequest, nullptr, 0);
+    m_serial.QueueCommand(cmd::RegisterRead, BuildRegisterRead(addr::UnitIdentity));
+    if (m_readParameterMemory) m_serial.QueueCommand(cmd::ReadParameterMemory, nullptr, 0);
+    return true;
+}
+
+void Session::AfterSlices() {
+    if (m_ledger.StartRequestLeaves(m_serial.Handed(), m_serial.Received())) {
+        m_serial.DropReceived();
+    }
+}
+
+Answer Session::CutFrame() {
+    Answer answer;
+    if (!m_serial.CutFrame(answer.code, m_response)) return answer;
+    const std::uint64_t at = m_serial.LastCutAt();
+    const int length = rsp::PayloadLength(answer.code);
+    answer.payload =
+        std::span<const std::uint8_t>(m_response.data(), static_cast<std::size_t>(length));
+    switch (answer.code) {
+        case rsp::PositionReport:
+            answer.what = Answer::What::PositionReport;
+            break;
+        case rsp::MemoryBlock: {
+            const std::optional<RequestKind> kind = m_ledger.TakeMemoryBlock(at);
+            if (!kind) {
+                answer.what = Answer::What::OutOfStep;
+            } else {
+                answer.asked = *kind;
+                answer.what = *kind == RequestKind::TableMemoryRead
+                                  ? Answer::What::TableMemoryBlock
+                                  : Answer::What::ParameterMemoryBlock;
+            }
+            break;
+        }
+        case rsp::ProgressReport:
+            answer.progressCount =
+                ParseProgressCount(answer.payload.first<rsp::ProgressReportLength>());
+            answer.what = m_ledger.TakeProgressReport(at, answer.progressCount)
+                              ? Answer::What::ProgressReport
+                              : Answer::What::OutOfStep;
+            break;
+        case rsp::RegisterValue: {
+            answer.registerValue =
+                ParseRegisterValue(answer.payload.first<rsp::RegisterValueLength>());
+            const std::optional<RequestKind> kind =
+                m_ledger.TakeRegisterValue(answer.registerValue.address, at);
+            answer.what = kind ? Answer::What::RegisterValue : Answer::What::OutOfStep;
+            if (kind) answer.asked = *kind;
+            break;
+        }
+        case rsp::Identification:
+            answer.what = m_ledger.TakeIdentification(at) ? Answer::What::Identification
+                                                          : Answer::What::OutOfStep;
+            break;
+        default:
+            if (length == 0) {
+                if (const std::optional<std::uint16_t> address = m_ledger.CutShortBefore(at)) {
+                    answer.what = Answer::What::CutShort;
+                    answer.readAgain = *address;
+                }
+            }
+            break;
+    }
+    return answer;
+}
+
+bool Session::MemoryReadOwed() const {
+    return m_ledger.MemoryReadOwed() || (m_quiet.Waiting() && m_readParameterMemory);
+}
+
+bool Session::QueueMemoryRead(RequestKind kind) {
+    if (!IsMemoryRead(kind) || MemoryReadOwed()) return false;
+    const std::uint8_t code =
+        kind == RequestKind::TableMemoryRead ? cmd::ReadTableMemory : cmd::ReadParameterMemory;
+    return m_serial.QueueCommand(code, nullptr, 0);
+}
+
+void Session::GiveUpTransfer() {
+    while (m_ledger.Owes(RequestKind::BlockWrite)) m_ledger.GiveUp(RequestKind::BlockWrite);
+    while (m_ledger.Owes(RequestKind::StoreConfiguration)) {
+        m_ledger.GiveUp(RequestKind::StoreConfiguration);
+    }
+}
+
+void Session::LinkLost() {
+    m_serial.DropUnsent();
+    m_serial.DropReceived();
+    m_ledger.Forget();
+    m_quiet.Cancel();
+}
+
+}  // namespace vorn

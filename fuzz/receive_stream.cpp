@@ -122,9 +122,9 @@ bool CountsDiffer(const ChannelModel& a, const ChannelModel& b) {
 
 // The main window on fakes, as the window-level tests build it, with nothing on the disk: the
 // remembered port lives in a folder that does not exist, so it is never written.
-class Session {
+class FuzzedWindow {
   public:
-    Session() {
+    FuzzedWindow() {
         m_options.rememberedPortFile = "/nonexistent-vorn-fuzz/init.cfg";
         m_options.deviceFormat = "/nonexistent-vorn-fuzz/%d";
         m_dialogs.onBox([this](const std::string&) { TickInsideBox(); });
@@ -325,7 +325,7 @@ class Session {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Session session;
+    FuzzedWindow session;
     session.Run(std::span<const std::uint8_t>(data, size));
     return 0;
 }

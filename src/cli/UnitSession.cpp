@@ -16,12 +16,12 @@ UnitSession::UnitSession(std::string device, IPort& port, IFiles& files, const C
       m_files(files),
       m_options(options),
       m_operation(std::move(operation)),
-      m_serial(port),
+      m_session(port, m_tap),
       m_wait(options.timeout) {
     if (options.frameLogFile) {
         if (!frameClock) frameClock = [] { return std::chrono::steady_clock::now(); };
         m_frames = std::make_unique<FrameLog>(std::move(frameClock));
-        m_serial.SetFrameObserver(m_frames.get());
+        m_tap.log = m_frames.get();
     }
     m_port.setEventHandler([this](unsigned eventBits) {
         // A hang-up (a pulled cable) shows as a line error; the wait that then runs out says so.
@@ -45,10 +45,9 @@ void UnitSession::Start(Clock::time_point now) {
     // Modem-line calls fail on pseudo-terminals; their results are ignored, as the window's.
     m_serial.SetLine(19200, 8, 'N', 1);
     m_serial.SetHandshakingOff();
-    m_serial.QueueCommand(cmd::StartRequest, {});
-    m_serial.QueueCommand(cmd::RegisterRead, BuildRegisterRead(addr::UnitIdentity));
+    // The start request, the unit identity and the parameter memory go out once the line is quiet.
     const bool configuration = m_operation->NeedsConfiguration();
-    if (configuration) m_serial.QueueCommand(cmd::ReadParameterMemory, {});
+    m_session.Opened(now, configuration);
     ShowProgress(configuration ? "reading the configuration" : "connecting", 0);
     Await(TransferTimeout::Awaited::Answer, ExitCode::NoAnswer,
           configuration ? "No answer from the unit (its unit identity and parameter memory)"
@@ -58,11 +57,13 @@ void UnitSession::Start(Clock::time_point now) {
 void UnitSession::Tick(Clock::time_point now) {
     m_now = now;
     if (Finished()) return;
+    m_session.QueueConnectWhenQuiet(now);
     m_sent += m_serial.SendSlice();
-    std::uint8_t code = 0;
-    while (!Finished() && m_serial.CutFrame(code, m_payload)) {
-        Dispatch(code, std::span<const std::uint8_t>(
-                           m_payload.data(), static_cast<std::size_t>(rsp::PayloadLength(code))));
+    m_session.AfterSlices();
+    while (!Finished()) {
+        const vorn::Answer answer = m_session.CutFrame();
+        if (!answer.cut) break;
+        Dispatch(answer);
     }
     if (Finished()) return;
     // Every byte from the unit is a sign of life: a wait runs out only on silence, so a memory
@@ -85,40 +86,57 @@ void UnitSession::Tick(Clock::time_point now) {
     if (m_stage == Stage::Operating && !m_question) m_operation->OnTick(*this);
 }
 
-void UnitSession::Dispatch(std::uint8_t code, std::span<const std::uint8_t> payload) {
-    switch (code) {
-        case rsp::Identification:
-            PollCycle::ApplyIdentification(m_model, payload.first<rsp::IdentificationLength>());
+void UnitSession::Dispatch(const vorn::Answer& answer) {
+    switch (answer.what) {
+        case vorn::Answer::What::Identification:
+            PollCycle::ApplyIdentification(m_model,
+                                           answer.payload.first<rsp::IdentificationLength>());
             m_identified = true;
             break;
-        case rsp::RegisterValue: {
-            const RegisterValue response =
-                ParseRegisterValue(payload.first<rsp::RegisterValueLength>());
-            ApplyRegisterValue(m_model, response);
-            if (response.address == addr::UnitIdentity) m_hasIdentity = true;
+        case vorn::Answer::What::RegisterValue:
+            ApplyRegisterValue(m_model, answer.registerValue);
+            if (answer.registerValue.address == addr::UnitIdentity) m_hasIdentity = true;
             break;
-        }
-        case rsp::PositionReport:
-            m_cycle.ApplyPositionReport(m_model, payload.first<rsp::PositionReportLength>());
+        case vorn::Answer::What::PositionReport:
+            m_session.Cycle().ApplyPositionReport(
+                m_model, answer.payload.first<rsp::PositionReportLength>());
             break;
-        case rsp::MemoryBlock:
-            if (m_stage == Stage::Connecting && m_operation->NeedsConfiguration() && !m_hasImage) {
-                DecodeParameterImage(m_model, payload.first<ParameterBlockSize>());
+        case vorn::Answer::What::ParameterMemoryBlock:
+            if (m_stage == Stage::Connecting && !m_hasImage) {
+                DecodeParameterImage(m_model, answer.payload.first<ParameterBlockSize>());
                 m_hasImage = true;
             }
             break;
-        default:
+        case vorn::Answer::What::TableMemoryBlock:
+        case vorn::Answer::What::ProgressReport:
             break;
+        case vorn::Answer::What::CutShort:
+            // The unit's own answer replaces the value cut short; not while a transfer's frames
+            // are what the unit works through.
+            if (!m_session.Ledger().Owes(RequestKind::BlockWrite) &&
+                !m_session.Ledger().Owes(RequestKind::StoreConfiguration)) {
+                m_serial.QueueCommand(cmd::RegisterRead, BuildRegisterRead(answer.readAgain));
+            }
+            return;
+        case vorn::Answer::What::OutOfStep:
+        case vorn::Answer::What::Nothing:
+            return;
+    }
+    if (const auto unasked = m_session.TakeUnaskedIdentification()) {
+        PollCycle::ApplyIdentification(m_model, *unasked);
+        m_identified = true;
     }
     if (m_stage == Stage::Connecting) {
         if (m_hasIdentity && (m_hasImage || !m_operation->NeedsConfiguration())) BeginOperation();
         return;
     }
-    if (m_stage == Stage::Operating) m_operation->OnFrame(*this, code, payload);
+    if (m_stage == Stage::Operating) m_operation->OnFrame(*this, answer.code, answer.payload);
 }
 
 void UnitSession::BeginOperation() {
     m_stage = Stage::Operating;
+    // From now on an identification is taken only unasked and in step.
+    m_session.Ledger().ParameterMemoryLoaded();
     m_wait.Stop();
     m_progress.reset();
     m_operation->Begin(*this);
@@ -151,11 +169,15 @@ std::optional<UnitSession::ProgressState> UnitSession::Progress() const {
 }
 
 bool UnitSession::Queue(std::uint8_t code, std::span<const std::uint8_t> payload) {
+    // No second memory read while one is owed, as under the window.
+    const RequestKind kind = KindOfCommand(code);
+    if (IsMemoryRead(kind)) return m_session.QueueMemoryRead(kind);
     return m_serial.QueueCommand(code, payload);
 }
 
 bool UnitSession::LineIdle() const {
-    return m_serial.TransmitRing().Count() == 0 && !m_serial.SliceGoingOut();
+    return !m_session.ConnectWaiting() && m_serial.TransmitRing().Count() == 0 &&
+           !m_serial.SliceGoingOut();
 }
 
 void UnitSession::Await(TransferTimeout::Awaited awaited, ExitCode code, std::string message) {

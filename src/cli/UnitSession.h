@@ -11,13 +11,14 @@
 
 #include "cli/Operation.h"
 #include "cli/UnitContext.h"
-#include "session/TransferTimeout.h"
 #include "config/ChannelModel.h"
 #include "link/DsSerial.h"
 #include "platform/IFiles.h"
 #include "platform/IPort.h"
 #include "protocol/FrameLog.h"
 #include "protocol/PollCycle.h"
+#include "session/Session.h"
+#include "session/TransferTimeout.h"
 #include "wire/Codes.h"
 
 namespace vorn::cli {
@@ -83,7 +84,17 @@ class UnitSession final : public UnitContext {
 
   private:
     enum class Stage { Connecting, Operating, Done };
-    void Dispatch(std::uint8_t code, std::span<const std::uint8_t> payload);
+    // The frame log when there is one; the session's ledger tells it of every frame.
+    struct FrameTap : IFrameObserver {
+        IFrameObserver* log = nullptr;
+        void FrameQueued(std::uint8_t code, std::span<const std::uint8_t> payload) override {
+            if (log != nullptr) log->FrameQueued(code, payload);
+        }
+        void FrameCut(std::uint8_t code, std::span<const std::uint8_t> payload) override {
+            if (log != nullptr) log->FrameCut(code, payload);
+        }
+    };
+    void Dispatch(const vorn::Answer& answer);
     void BeginOperation();
 
     std::string m_device;
@@ -93,10 +104,11 @@ class UnitSession final : public UnitContext {
     std::unique_ptr<Operation> m_operation;
     // Before the transport that tells it of the frames, so it outlives it.
     std::unique_ptr<FrameLog> m_frames;
-    CdsSerial m_serial;
+    FrameTap m_tap;
+    // The transport and the ledger of owed answers, as under the window.
+    Session m_session;
+    CdsSerial& m_serial = m_session.Serial();
     ChannelModel m_model;
-    PollCycle m_cycle;  // for its decoding of the position report and the identification
-    std::array<std::uint8_t, rsp::MaxPayload> m_payload{};
     Clock::time_point m_now{};
 
     Stage m_stage = Stage::Connecting;

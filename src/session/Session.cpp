@@ -33,6 +33,7 @@ void Session::AfterSlices() {
 Answer Session::CutFrame() {
     Answer answer;
     if (!m_serial.CutFrame(answer.code, m_response)) return answer;
+    answer.cut = true;
     const std::uint64_t at = m_serial.LastCutAt();
     const int length = rsp::PayloadLength(answer.code);
     answer.payload =

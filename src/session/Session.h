@@ -33,6 +33,7 @@ struct Answer {
         OutOfStep,             // a frame nothing asked for: dropped
     };
     What what = What::Nothing;
+    bool cut = false;  // a frame, or a byte that is no code, was cut
     std::uint8_t code = 0;
     std::span<const std::uint8_t> payload;
     RegisterValue registerValue{};

@@ -8,6 +8,7 @@
 #include "TestFrames.h"
 #include "cli/CliRun.h"
 #include "files/ConfigurationTexts.h"
+#include "session/QuietLine.h"
 
 namespace vorn::cli::test {
 namespace {
@@ -75,7 +76,7 @@ TEST(Run, EveryUnitGetsItsOwnPortAndOneResultLineAndTheExitCodeCombinesThem) {
                   "/dev/ttyUSB0: FAILED (3, no device): No device /dev/ttyUSB0: plug in the "
                   "unit's USB adapter or choose another port"});
     EXPECT_FALSE(run.Run().Finished());
-    run.Tick();
+    run.Tick(QuietLine::QuietFor);  // the line is quiet: the connect's frames leave
     run.Answer(1, false);
     run.Tick();
     run.Tick();
@@ -109,7 +110,7 @@ TEST(Run, QuestionsAreAskedOneUnitAtATimeInCommandLineOrder) {
     file.push_back(1);
     run.files.put("cfg.dat", file);
     run.Start();
-    run.Tick();
+    run.Tick(QuietLine::QuietFor);  // the line is quiet: the connect's frames leave
     run.Answer(1, true);
     run.Answer(0, true);
     run.Tick();
@@ -141,7 +142,7 @@ TEST(Run, JsonGivesOneObjectPerLineForEveryUnit) {
     options.json = true;
     RunHarness run(options);
     run.Start();
-    run.Tick();
+    run.Tick(QuietLine::QuietFor);  // the line is quiet: the connect's frames leave
     run.Answer(0, true);
     run.Answer(1, true);
     run.Tick();
@@ -157,6 +158,28 @@ TEST(Run, JsonGivesOneObjectPerLineForEveryUnit) {
                   0u)
             << lines[i];
         EXPECT_EQ(lines[i].back(), '}');
+    }
+}
+
+TEST(Run, AFailedUnitsTextLineIsForStderrTooAndJsonStaysOnStdout) {
+    for (const bool json : {false, true}) {
+        CliOptions options = TwoUnits(OperationKind::Identify);
+        options.json = json;
+        RunHarness run(options);
+        run.ports[0]->failEveryOpen(OpenFailure::NoDevice);
+        run.Start();
+        run.Tick(QuietLine::QuietFor);  // the line is quiet: the connect's frames leave
+        run.Answer(1, true);
+        run.Tick();
+        ASSERT_TRUE(run.Run().Finished());
+        const std::vector<std::string> lines = run.Run().TakeOutput();
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_NE(lines[0].find("/dev/ttyUSB0"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[1].find("/dev/ttyUSB1"), std::string::npos) << lines[1];
+        // Only the failure, as it stands on stdout; the unit that succeeded is not repeated.
+        EXPECT_EQ(run.Run().TakeErrorOutput(),
+                  json ? std::vector<std::string>{} : std::vector<std::string>{lines[0]});
+        EXPECT_TRUE(run.Run().TakeErrorOutput().empty()) << "taken once";
     }
 }
 
@@ -181,7 +204,7 @@ TEST(Run, WithAFrameLogEachUnitLogsItsOwnFramesInTheOrderTheyWentAndCame) {
     ASSERT_NE(run.Run().Frames(0), nullptr);
     ASSERT_NE(run.Run().Frames(1), nullptr);
     run.Start();
-    run.Tick();
+    run.Tick(QuietLine::QuietFor);  // the line is quiet: the connect's frames leave
     run.Answer(0, false);
     run.Tick();
     run.Tick();
@@ -192,20 +215,20 @@ TEST(Run, WithAFrameLogEachUnitLogsItsOwnFramesInTheOrderTheyWentAndCame) {
     ASSERT_TRUE(run.Run().Finished());
 
     // On the fake port, which writes at once, a sent frame's line is written as it is queued;
-    // the times are the run's clock since the log began.
+    // the times are the run's clock since the log began, the connect's after its quiet line.
     EXPECT_EQ(LinesOf(*run.Run().Frames(0)),
               (std::vector<std::string>{
-                  "     0.000 sent  start request  | 70",
-                  "     0.000 sent  register read 0x8804 (unit identity)  | 6D 04 88",
-                  "     0.020 recv  register value 0x8804 (unit identity) = 65539  | AE 04 88 03 "
+                  "     0.100 sent  start request  | 70",
+                  "     0.100 sent  register read 0x8804 (unit identity)  | 6D 04 88",
+                  "     0.110 recv  register value 0x8804 (unit identity) = 65539  | AE 04 88 03 "
                   "00 01 00",
-                  "     0.020 sent  register read 0x8044  | 6D 44 80",
-                  "     0.040 recv  register value 0x8044 = -5  | AE 44 80 FB FF FF FF",
+                  "     0.110 sent  register read 0x8044  | 6D 44 80",
+                  "     0.130 recv  register value 0x8044 = -5  | AE 44 80 FB FF FF FF",
               }));
     EXPECT_EQ(LinesOf(*run.Run().Frames(1)),
               (std::vector<std::string>{
-                  "     0.000 sent  start request  | 70",
-                  "     0.000 sent  register read 0x8804 (unit identity)  | 6D 04 88",
+                  "     0.100 sent  start request  | 70",
+                  "     0.100 sent  register read 0x8804 (unit identity)  | 6D 04 88",
               }));
 }
 

@@ -65,6 +65,7 @@ class CVORNDlg : public IWindowLogic {
     const TransferState& Transfer() const { return m_transfer; }
     const WorkingTable& Table() const { return m_table; }
     bool Connected() const { return m_cycle.Connected(); }
+    const Session& UnitSession() const { return m_session; }
     int PortNumber() const { return m_portNumber; }
     // The port list's items as the window last filled them, with their ports.
     const PortList& Ports() const { return m_portList; }

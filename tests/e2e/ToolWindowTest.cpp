@@ -236,5 +236,48 @@ TEST_F(ToolWindow, PulledCableLosesTheLinkAndConnectBringsTheUnitBack) {
     EXPECT_TRUE(m_answerer->Surprises().empty()) << m_answerer->Describe();
 }
 
+// Connect pressed again at moments spread over a load, after the unit received the parameter
+// memory read: the window either leaves that load to finish or connects afresh once it has, and
+// each time ends with "Load Complete!!" and the unit's own configuration, never a block made of
+// the tail of the one before. Only the outcome is checked, so a late read cannot break it.
+TEST_F(ToolWindow, ConnectPressedAgainDuringALoadEndsInTheUnitsOwnConfiguration) {
+    ASSERT_NO_FATAL_FAILURE(StartAndLoad());
+    const std::uint32_t flags = m_tool->Logic().Model().connectorFlags;
+    const auto block = m_tool->Logic().Model().parameterBlock;
+    int loads = 1;
+    for (const int afterRead : {100, 400, 700, 1000}) {
+        const std::size_t from = ReceivedCount();
+        ASSERT_NO_FATAL_FAILURE(Click(Control(BtnCom)));
+        ASSERT_NO_FATAL_FAILURE(Click(Control(BtnConnect)));
+        ASSERT_TRUE(RunUntilLog(
+            *m_sim,
+            [from](const SimLog& log) {
+                for (std::size_t k = from; k < log.received.size(); ++k) {
+                    if (log.received[k].bytes == test::Bytes{cmd::ReadParameterMemory}) return true;
+                }
+                return false;
+            },
+            kPatience))
+            << test::LogTail(*m_sim);
+        EventLoop::RunFor(std::chrono::milliseconds(afterRead));
+        ASSERT_NO_FATAL_FAILURE(Click(Control(BtnCom)));
+        ASSERT_NO_FATAL_FAILURE(Click(Control(BtnConnect)));
+        ++loads;
+        const bool loaded = EventLoop::RunUntil(
+            [&] {
+                return m_answerer->BoxCount(kLoadComplete) >= loads && NoModal() &&
+                       !m_tool->Logic().UnitSession().MemoryReadOwed();
+            },
+            kPatience);
+        ASSERT_TRUE(loaded) << afterRead << " ms: " << m_answerer->Describe() << "\n"
+                            << test::LogTail(*m_sim);
+        loads = m_answerer->BoxCount(kLoadComplete);
+        EXPECT_EQ(m_tool->Logic().Model().connectorFlags, flags) << afterRead << " ms";
+        EXPECT_TRUE(m_tool->Logic().Model().parameterBlock == block) << afterRead << " ms";
+        EXPECT_EQ(Controls().title(), kLoadedTitle) << afterRead << " ms";
+    }
+    EXPECT_TRUE(m_answerer->Surprises().empty()) << m_answerer->Describe();
+}
+
 }  // namespace
 }  // namespace vorn

@@ -11,6 +11,7 @@
 #include "comp/CompTexts.h"
 #include "comp/OpenTable.h"
 #include "comp/PointFile.h"
+#include "comp/TableBuild.h"
 #include "config/ChannelModel.h"
 #include "config/ChannelModelOps.h"
 
@@ -86,7 +87,13 @@ void CheckOpen(std::string_view text) {
     static const ChannelModel models[] = {ModelFor(20.0f, 0), ModelFor(1.0f, 0x78)};
     WorkingTable table;
     const OpenResult opened = OpenPointFile(table, text, models[text.size() % 2]);
-    Check(opened.openViewer == opened.message.empty(), "the viewer opens only without a box");
+    // The one box that comes with the viewer says the build left every entry 0.
+    const bool everyEntryZero = opened.message == comp_text::EveryEntryZero;
+    Check(opened.openViewer == (opened.message.empty() || everyEntryZero),
+          "the viewer opens without a box or with the every-entry-0 box");
+    Check(everyEntryZero ==
+              (opened.openViewer && EveryEntryZeroFromPoints(table.points, table.entries)),
+          "the every-entry-0 box comes exactly when a fitted build left every entry 0");
     Check(table.origin.points == TableOrigin::Points::PointFile && table.origin.built,
           "an opened point file with CN1 is built");
     Check(table.origin.builtEntries == table.entries, "the origin keeps the built entries");

@@ -6,6 +6,7 @@
 
 #include "app/PreviewIds.h"
 #include "app/PreviewTemplate.h"
+#include "comp/CompTexts.h"
 
 namespace vorn {
 namespace {
@@ -35,6 +36,7 @@ std::string PointsText(const TablePreview& preview) {
 
 std::string RangeText(const TablePreview& preview) {
     if (!preview.built) return "Entries: not built from the point list";
+    if (preview.everyEntryZero) return std::string(comp_text::EveryEntryZeroNote);
     if (preview.markCount == 0) return "Entries: built, all within -128 ~ 127";
     std::string text = "Out of range (-128 ~ 127): entry";
     for (int k = 0; k < preview.markCount; ++k) {

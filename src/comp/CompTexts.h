@@ -15,9 +15,20 @@ inline constexpr std::string_view DownloadComplete = "Download Complete!!";
 inline constexpr std::string_view TableMemorySaved = "Compensation Mem. Save Complete!!";
 inline constexpr std::string_view BuildFailed = "Fail!";
 inline constexpr std::string_view ConversionFailed = "Open data error!";
+// A point file whose values are not all 0 built nothing but zeros: the build reads its values as
+// nanometres, so a file in micrometres (as "Make file" writes it) is a thousand times too small.
+// Shown after the open, the file is still shown.
+inline constexpr std::string_view EveryEntryZero =
+    "Every table entry is 0, though the point values are not (micrometres read as nanometres?)";
+// The same under the table preview's chart.
+inline constexpr std::string_view EveryEntryZeroNote =
+    "Entries: all 0, though the point values are not (um read as nm?)";
 
 // Refusals: the file or request is turned down and nothing changes.
 inline constexpr std::string_view PointCountRefused = "Point count error! (0 ~ 1024)";
+// A file read as a point file without points: its table would be all zero.
+inline constexpr std::string_view NoPointCount = "Point file error! (no point count)";
+inline constexpr std::string_view NoPoints = "Point file error! (no points)";
 inline constexpr std::string_view TargetCountRefused = "Target count error! (0 ~ 500)";
 inline constexpr std::string_view ShortTableMemoryFile = "Memory file error! (2048 bytes)";
 inline constexpr std::string_view TableConnectorOnly = "Compensation table: CN1 or CN2 only!";

@@ -34,6 +34,9 @@ OpenResult OpenPointFile(WorkingTable& table, std::string_view text, const Chann
         BuildFileTable(table.points, table.entries, BuildSettingsFor(model, 1), &origin.overflow);
     origin.builtEntries = table.entries;
     if (!fitted) return {std::string(comp_text::BuildFailed), false};
+    // Nothing would reach the unit, and nothing else would say so.
+    if (origin.built && EveryEntryZeroFromPoints(table.points, table.entries))
+        return {std::string(comp_text::EveryEntryZero), true};
     return {"", true};
 }
 

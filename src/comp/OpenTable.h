@@ -30,7 +30,8 @@ OpenResult OpenByteListFile(WorkingTable& table, std::string_view text);
 
 // A point file: mode and point list replaced and, with CN1 selected, the entries built from them
 // by the file variant with CN1's settings and the model's resolution (recomputed by the caller);
-// "Fail!" when the build fails, otherwise the file is shown. With another connector the entries
+// "Fail!" when the build fails, otherwise the file is shown, with comp_text::EveryEntryZero when
+// the build left every entry 0 from values that are not. With another connector the entries
 // stay. The table's origin records the point file and the build. A refused point count changes
 // nothing.
 OpenResult OpenPointFile(WorkingTable& table, std::string_view text, const ChannelModel& model);

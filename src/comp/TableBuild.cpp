@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <optional>
+#include <span>
 
 #include "comp/Rounding.h"
 
@@ -163,6 +164,14 @@ bool BuildFileTable(const PointList& points, TableEntries& entries, const BuildS
         entries[At(i)] = static_cast<std::int8_t>(*q);
     }
     return Report(found, overflow);
+}
+
+bool EveryEntryZeroFromPoints(const PointList& points, const TableEntries& entries) {
+    const auto values =
+        std::span(points.values).first(At(std::clamp(points.count, 0, TablePoints)));
+    const auto isZero = [](auto v) { return v == 0; };
+    return !std::all_of(values.begin(), values.end(), isZero) &&
+           std::all_of(entries.begin(), entries.end(), isZero);
 }
 
 bool BuildCalibrationTable(const PointList& points, TableEntries& entries,

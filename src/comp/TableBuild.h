@@ -33,6 +33,10 @@ double BlendWeight(double p0, double x, double p1, float f);
 bool BuildFileTable(const PointList& points, TableEntries& entries, const BuildSettings& settings,
                     BuildOverflow* overflow = nullptr);
 
+// Whether a build left nothing to download although the points ask for a correction: a value of
+// the first `points.count` points is not 0, and every entry is.
+bool EveryEntryZeroFromPoints(const PointList& points, const TableEntries& entries);
+
 // The calibration variant (the laser-calibration conversion): positions and values in
 // micrometres, entry i the step from the neighbouring position nearer zero to position i, on both
 // sides; the quotient and the carried error do not involve I. Clears the entries first; false as

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "comp/TableBuild.h"
+
 namespace vorn {
 namespace {
 
@@ -98,6 +100,9 @@ TablePreview MakeTablePreview(const WorkingTable& table, const PreviewScale& sca
             ++preview.markCount;
         }
     }
+    preview.everyEntryZero = preview.built && preview.markCount == 0 &&
+                             origin.points == TableOrigin::Points::PointFile &&
+                             EveryEntryZeroFromPoints(table.points, table.entries);
     View(preview, scale.distance);
     return preview;
 }

@@ -46,6 +46,9 @@ struct TablePreview {
     TableOrigin::Points source = TableOrigin::Points::None;
     // The entries are still the ones a build of the point list left.
     bool built = false;
+    // That build was a point file's, fitted, and left every entry 0 from values that are not
+    // (EveryEntryZeroFromPoints): values far below one count, as micrometres read as nanometres.
+    bool everyEntryZero = false;
     // Where that build left -128..127 (positive side first), on the correction curve.
     int markCount = 0;
     std::array<int, 2> markEntries{};

@@ -61,6 +61,11 @@ class Comparison {
         for (const Bits& b : bits) m_shown[RegisterIndex(b.address)] |= b.mask;
     }
 
+    // Bits the unit keeps for itself whatever the block holds: they are no change to list.
+    void KeptByUnit(std::initializer_list<Bits> bits) {
+        for (const Bits& b : bits) m_shown[RegisterIndex(b.address)] |= b.mask;
+    }
+
     // A row for every register whose differing bits no listed setting shows.
     void Registers(ParameterBlockView now, ParameterBlockView then) {
         for (std::size_t i = 0; i < kRegisterCount; ++i) {
@@ -175,8 +180,9 @@ void CompareUnit(Comparison& c) {
                   return std::string(MinimumEdgeItems[static_cast<std::size_t>(item)]);
               },
               {{addr::UnitConfiguration, 0x38}});
-    c.Setting(kUnit, "OS version", [](const ChannelModel& m) { return VersionDigits(m.osVersion); },
-              {{addr::OsVersion, 0x00FFFFFF}});
+    // The firmware version is the unit's identity, not a setting: a download leaves the unit's
+    // own in place, so a file from other firmware changes nothing there.
+    c.KeptByUnit({{addr::OsVersion}});
 }
 
 // Characters, not bytes: a UTF-8 continuation byte starts none.

@@ -22,7 +22,9 @@ struct SettingChange {
 // the download decodes it, and each setting's text is compared with the model's, CN1 to CN4 and
 // then the unit. Bits of the block that no listed setting shows (bits no setting has, a
 // difference a text hides, registers nothing decodes) are compared with the model's parameter
-// block and listed by register in hexadecimal. An empty list: the download changes nothing.
+// block and listed by register in hexadecimal. What the unit keeps for itself over a download
+// (its OS version, register 0x8008) is no setting and is not compared. An empty list: the
+// download changes nothing.
 std::vector<SettingChange> CompareConfiguration(const ChannelModel& current,
                                                 ParameterBlockView block);
 

@@ -6,6 +6,7 @@
 
 #include "CompFixtures.h"
 #include "comp/CompTexts.h"
+#include "comp/LaserConversion.h"
 #include "comp/OpenTable.h"
 #include "comp/PointFile.h"
 #include "comp/TableBuild.h"
@@ -83,6 +84,39 @@ TEST_F(OpenTable, AResolutionThatTruncatesToZeroFails) {
     const OpenResult result = OpenPointFile(m_table, RisingFile(20, 5), m_model);
     EXPECT_EQ(result.message, comp_text::BuildFailed);
     EXPECT_EQ(m_table.entries, TableEntries{});
+}
+
+TEST_F(OpenTable, APointFileInMicrometresThatBuildsOnlyZerosSaysSoAndIsStillShown) {
+    m_model.resolution = 200.0f;  // a pitch of 20 um at x800
+    // "Make file" after a conversion: deviations of up to 20 um, kept in micrometres.
+    fixture::Rtl rtl;
+    rtl.targets = fixture::Targets(4, 5.0);
+    rtl.deviations = {"0", "20", "-15", "5"};
+    WorkingTable converted;
+    LaserConversion conversion;
+    ASSERT_TRUE(
+        conversion.Convert("a.rtl", rtl.Text(), 0, TakeConversionCopies(m_model), converted).built);
+    const std::string made = WritePointFile(converted.points, RowOrder::AsListed);
+
+    const OpenResult result = OpenPointFile(m_table, made, m_model);
+    EXPECT_EQ(result.message, comp_text::EveryEntryZero);
+    EXPECT_TRUE(result.openViewer);
+    EXPECT_EQ(m_table.points, converted.points);
+    EXPECT_EQ(m_table.entries, TableEntries{});
+
+    // The same points in nanometres, as the build reads them, make a table and no box.
+    PointList nanometres = converted.points;
+    for (std::int32_t& value : nanometres.values) value *= 1000;
+    const OpenResult scaled =
+        OpenPointFile(m_table, WritePointFile(nanometres, RowOrder::AsListed), m_model);
+    EXPECT_EQ(scaled.message, "");
+    EXPECT_NE(m_table.entries, TableEntries{});
+
+    // Points that ask for nothing, and a file read without a build, say nothing either.
+    EXPECT_EQ(OpenPointFile(m_table, RisingFile(0, 5), m_model).message, "");
+    EXPECT_EQ(m_table.entries, TableEntries{});
+    m_model.selectedConnector = 2;
+    EXPECT_EQ(OpenPointFile(m_table, made, m_model).message, "");
 }
 
 TEST_F(OpenTable, ARefusedPointFileChangesNothing) {

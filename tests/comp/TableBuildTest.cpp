@@ -268,5 +268,37 @@ TEST(BuildSettings, TakeTheTruncatedResolutionAndTheConnectorsCompensation) {
     EXPECT_FALSE(BuildCalibrationTable(points, entries, cn3));
 }
 
+struct EveryEntryZeroCase {
+    const char* name;
+    std::vector<std::int32_t> values;  // the point values, one point each
+    int entry;                         // an entry set to 1, or -1 for none
+    int beyondCount = 0;               // a value past the point count
+    bool expected;
+};
+
+const EveryEntryZeroCase kEveryEntryZeroCases[] = {
+    {"values that ask for nothing", {0, 0, 0}, -1, 0, false},
+    {"no points", {}, -1, 0, false},
+    {"a value and no entry", {0, 20, -15}, -1, 0, true},
+    {"a single negative value", {-1}, -1, 0, true},
+    {"a value and the first entry", {0, 20}, 0, 0, false},
+    {"a value and the last entry below zero", {0, 20}, 512, 0, false},
+    {"a value past the point count", {0, 0}, -1, 5, false},
+};
+
+TEST(EveryEntryZeroFromPoints, OnlyWhenAValueOfThePointsIsNotZeroAndEveryEntryIs) {
+    for (const EveryEntryZeroCase& c : kEveryEntryZeroCases) {
+        SCOPED_TRACE(c.name);
+        PointList points;
+        for (const std::int32_t value : c.values) {
+            points.values[static_cast<std::size_t>(points.count++)] = value;
+        }
+        points.values[static_cast<std::size_t>(points.count)] = c.beyondCount;
+        TableEntries entries{};
+        if (c.entry >= 0) entries[static_cast<std::size_t>(c.entry)] = 1;
+        EXPECT_EQ(EveryEntryZeroFromPoints(points, entries), c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace vorn

@@ -172,6 +172,51 @@ TEST(TablePreview, MarksWhereTheBuildLeftTheRangeWhileTheEntriesAreStillItsOwn) 
     EXPECT_EQ(MakeTablePreview(table, {10.0f, 8192}).markCount, 0);
 }
 
+struct EveryEntryZeroCase {
+    const char* name;
+    TableOrigin::Points source;
+    std::int32_t value;      // of the one point that is not 0
+    std::int8_t firstEntry;  // the build's entry 0
+    BuildOverflow overflow;
+    bool cleared;  // the build left entry 5 at 3, cleared since
+    bool expected;
+};
+
+const EveryEntryZeroCase kEveryEntryZeroCases[] = {
+    {"a point file built into zeros", TableOrigin::Points::PointFile, 20, 0, {}, false, true},
+    {"a point file that asks for nothing", TableOrigin::Points::PointFile, 0, 0, {}, false, false},
+    {"a point file built into an entry", TableOrigin::Points::PointFile, 20, 1, {}, false, false},
+    {"a build that failed is marked instead",
+     TableOrigin::Points::PointFile,
+     20,
+     0,
+     {0, -1},
+     false,
+     false},
+    {"entries cleared since the build", TableOrigin::Points::PointFile, 20, 0, {}, true, false},
+    {"a calibration file's values are micrometres",
+     TableOrigin::Points::Calibration,
+     20,
+     0,
+     {},
+     false,
+     false},
+};
+
+TEST(TablePreview, NotesAPointFileBuildThatLeftEveryEntryZero) {
+    for (const EveryEntryZeroCase& c : kEveryEntryZeroCases) {
+        SCOPED_TRACE(c.name);
+        WorkingTable table;
+        table.points.count = 3;
+        table.points.positions = {-5000, 0, 5000};
+        table.points.values[1] = c.value;
+        table.entries[0] = c.firstEntry;
+        table.origin = {c.source, true, c.overflow, table.entries};
+        if (c.cleared) table.origin.builtEntries[5] = 3;
+        EXPECT_EQ(MakeTablePreview(table, {200.0f, 8192}).everyEntryZero, c.expected);
+    }
+}
+
 TEST(TablePreview, TheViewIsThePointListTwoPositionsWiderOrElseTheWholeTable) {
     WorkingTable table;
     table.entries[0] = 4;

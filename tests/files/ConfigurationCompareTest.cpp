@@ -156,10 +156,18 @@ TEST(CompareConfiguration, EachChangedRegisterIsListedInThePanelsWords) {
          0,
          [](ParameterBlock& b) { PutByte(b, 0x8004, 4); },
          {{"Unit", "Interpolation", "x100", "4"}}},
-        {"OS version",
+        // The unit keeps its own firmware version: no row, not even for the byte no text shows.
+        {"OS version, which the unit keeps",
          0,
-         [](ParameterBlock& b) { Put32(b, 0x8008, 0x030201); },
-         {{"Unit", "OS version", "000000", "010203"}}},
+         [](ParameterBlock& b) { Put32(b, 0x8008, 0xFF030201); },
+         {}},
+        {"OS version beside a setting",
+         0,
+         [](ParameterBlock& b) {
+             Put32(b, 0x8008, 0x030201);
+             Put32(b, 0x8070, 3);
+         },
+         {{"CN3", "Num. / Den.", "1 / 1", "1 / 3"}}},
         {"a register nothing decodes",
          0,
          [](ParameterBlock& b) { Put32(b, 0x8200, 0xBEEF); },

@@ -130,6 +130,17 @@ TableResult Points(TableEntries entries, int count, std::vector<std::string> box
     return {TableFile::Points, std::move(boxes), std::move(entries), count, viewer};
 }
 
+// A point file read and built, with values that are not 0, into nothing but zeros: the file is
+// shown after the box that says so.
+TableResult PointsWithoutEntries(int count) {
+    return {TableFile::Points,
+            {"Every table entry is 0, though the point values are not (micrometres read as "
+             "nanometres?)"},
+            Filled(0),
+            count,
+            true};
+}
+
 TableResult Refused(TableFile kind, std::string box) {
     return {kind, {std::move(box)}, std::nullopt};
 }
@@ -191,8 +202,9 @@ std::vector<Row> Rows() {
         File("PointFileEmpty", "p.comp", {}, Points(Filled(0), 0)),
         File("PointFileBinary", "p.comp", Binary(8192), Points(Filled(0), 0)),
         File("PointFileOnlyNulBytes", "p.comp", Bytes(8192, 0), Points(Filled(0), 0)),
-        // Rows cut off are points at 0: nothing is left to cover a table position.
-        File("PointFileTruncated", "p.comp", BytesOf(FirstRows(2)), Points(Filled(0), 4)),
+        // Rows cut off are points at 0: nothing is left to cover a table position, though the
+        // rows read hold a value.
+        File("PointFileTruncated", "p.comp", BytesOf(FirstRows(2)), PointsWithoutEntries(4)),
         File("PointFileWithoutRows", "p.comp", BytesOf(PointHeader("4")), Points(Filled(0), 4)),
         File(
             "PointFileNulPadding", "p.comp",

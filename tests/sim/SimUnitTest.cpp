@@ -266,22 +266,42 @@ TEST_F(SimUnitTest, BlockWriteToTheSecondTableHalfReportsProgressThenFinishes) {
     EXPECT_EQ(m_events.frames[0].bytes, frame);
 }
 
-TEST_F(SimUnitTest, ParameterBlockWriteKeepsTheFirmwareVersionAndAppliesTheRatios) {
+TEST_F(SimUnitTest, ParameterBlockWriteStoresTheSettingsAndAppliesTheRatios) {
     Block block{};
-    block[0x44] = 2;  // CN2 numerator 2
-    block[0x40] = 1;  // CN2 denominator 1
-    block[0x08] = 0x77;
+    block[0x44] = 2;     // CN2 numerator 2
+    block[0x40] = 1;     // CN2 denominator 1
     block[0xFC] = 0x55;  // count clear is a command, not memory
     m_nowUs = 3'000'000;
     const Bytes answer = SendPaced(BlockWriteFrame(addr::ParameterBase, block));
     ASSERT_GE(answer.size(), 3u);
     EXPECT_EQ(Bytes(answer.end() - 3, answer.end()), ProgressFrame(rsp::ProgressFinished));
     EXPECT_EQ(m_unit.RegisterValue(0x8044), 2u);
-    EXPECT_EQ(m_unit.RegisterValue(0x8008), 0x241105u);
     EXPECT_EQ(m_unit.ParameterMemory()[0xFC], 0);
     const auto from = m_unit.Counts(m_nowUs);
     const auto to = m_unit.Counts(m_nowUs + 400'000);
     EXPECT_EQ(to[1] - from[1], (to[0] - from[0]) * 2);  // a whole ratio: exact
+}
+
+// A configuration saved on a unit of another type with other firmware: the unit takes its
+// settings and keeps its own identity, in every answer that shows it.
+TEST_F(SimUnitTest, ParameterBlockWriteKeepsTheUnitsOwnIdentity) {
+    Block block{};
+    // "Set Config." of type 5 with x100 and h. 5.8us; an OS version with its unused byte set.
+    le::Write32(std::span(block).subspan<0x04, 4>(), 0x00028378);
+    le::Write32(std::span(block).subspan<0x08, 4>(), 0x77665544);
+    const Bytes answer = SendPaced(BlockWriteFrame(addr::ParameterBase, block));
+    ASSERT_GE(answer.size(), 3u);
+    EXPECT_EQ(Bytes(answer.end() - 3, answer.end()), ProgressFrame(rsp::ProgressFinished));
+
+    EXPECT_EQ(m_unit.RegisterValue(0x8004), 0x00028378u);  // the settings are taken
+    const Bytes ownVersion{0x05, 0x11, 0x24, 0x00};
+    const Bytes image = SendPaced(Frame(cmd::ReadParameterMemory));
+    ASSERT_EQ(image.size(), 2049u);
+    EXPECT_EQ(Bytes(image.begin() + 1 + 0x08, image.begin() + 1 + 0x0C), ownVersion);
+    EXPECT_EQ(SendPaced(ReadFrame(0x8008)), RegisterValueFrame(0x8008, 0x241105));
+    EXPECT_EQ(SendPaced(Frame(cmd::StartRequest)), IdentificationFrame(0x241105, 0x230901));
+    // The identity register shows the codes just taken, with the unit's own type.
+    EXPECT_EQ(SendPaced(ReadFrame(0x8804)), RegisterValueFrame(0x8804, 0x00010038));
 }
 
 TEST_F(SimUnitTest, BlockWriteToNoMemoryIsNotReportedFinished) {

@@ -202,6 +202,8 @@ TEST_F(ConfigurationTest, SaveWritesTheBlockAndTheTypeByteAsOneFileWithoutAWord)
     press(BtnSave);
     EXPECT_EQ(dialogs.fileFilters(), std::vector<std::string>{kSaveFilter});
     ASSERT_TRUE(files.has("/t/unit.dat"));
+    // The file the dialog asked about replacing is the one written.
+    EXPECT_EQ(dialogs.saveTargets(), std::vector<std::string>{"/t/unit.dat"});
     EXPECT_EQ(files.bytes("/t/unit.dat"), FileOf(UnitBlock(), kUnitType));
     EXPECT_TRUE(dialogs.boxes().empty());
     ExpectOnlyPolls();
@@ -365,6 +367,31 @@ TEST_F(ConfigurationTest, CompareWithFileShowsTheDifferencesAndDownloadsNothing)
     EXPECT_EQ(window->Model(), before);
     EXPECT_FALSE(window->Transfer().busy);
     ExpectOnlyPolls();
+}
+
+// A file saved on a unit with other firmware: the unit keeps its own OS version over a
+// download, so the compare lists no change for it.
+TEST_F(ConfigurationTest, CompareListsNoChangeForTheOsVersionTheUnitKeeps) {
+    StartUnit();
+    struct Case {
+        Block block;
+        std::string summary;
+        std::vector<std::string> lines;
+    };
+    std::vector<Case> cases{
+        {UnitBlock(), "The file holds the unit's configuration: no setting differs.", {}},
+        {FileBlock(), "The file differs from the unit in these settings:", kRatioChange}};
+    for (Case& c : cases) {
+        Put32(c.block, addr::OsVersion, 0x00250101);
+        files.put("unit.dat", FileOf(c.block, kUnitType));
+        dialogs.chooseFile("unit.dat");
+        atCompare(true);
+        press(BtnCompareFile);
+        ASSERT_FALSE(compared.empty());
+        EXPECT_EQ(compared.back().summary, c.summary);
+        EXPECT_EQ(compared.back().lines, c.lines);
+    }
+    EXPECT_EQ(compared.size(), cases.size());
 }
 
 TEST_F(ConfigurationTest, CompareWithFileSaysWhyItShowsNothingForARefusedFile) {

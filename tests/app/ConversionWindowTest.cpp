@@ -6,6 +6,7 @@
 #include "app/CExtDataOpen.h"
 #include "app/ConversionIds.h"
 #include "app/MainWindowIds.h"
+#include "app/PreviewIds.h"
 #include "comp/CompTexts.h"
 #include "comp/LaserConversion.h"
 #include "comp/OpenTable.h"
@@ -244,6 +245,7 @@ TEST_F(ConversionWindow, MakeFileAsksTheDirectionAndWritesThePointFileWhole) {
     EXPECT_EQ(dialogs.boxes().back().buttons, BoxButtons::YesNo);
     EXPECT_EQ(dialogs.fileFilters().back(), kPointFileFilter);
     ASSERT_TRUE(files.has("/out/table.comp"));
+    EXPECT_EQ(dialogs.saveTargets(), std::vector<std::string>{"/out/table.comp"});
     EXPECT_EQ(files.text("/out/table.comp"), WritePointFile(points, RowOrder::AsListed));
 
     // No: the rows run backwards with their signs changed; a name ending in ".comp" stays.
@@ -256,6 +258,36 @@ TEST_F(ConversionWindow, MakeFileAsksTheDirectionAndWritesThePointFileWhole) {
     EXPECT_NE(reversed.find("\r\n1                 ,-20000                 ,1\r\n"),
               std::string::npos);
     EXPECT_EQ(files.writes().size(), 2u);
+}
+
+// "Make file" writes the values in micrometres; "Open Compensation Table" reads them as
+// nanometres, so 20 um of correction is a fifth of a count of 125 nm.
+TEST_F(ConversionWindow, AMadeFileOpenedAgainThatBuildsOnlyZerosSaysSoInABoxAndThePreview) {
+    StartLoaded();
+    files.put("/rtl/twenty.rtl", Calibration({"0", "20", "-20", "0"}));
+    press(main_ids::BtnConvertRtl);
+    open("/rtl/twenty.rtl");
+    dialogs.answer(BoxAnswer::Yes);
+    dialogs.chooseFile("/out/twenty");
+    convPress(BtnMakeFile);
+    ASSERT_TRUE(files.has("/out/twenty.comp"));
+
+    main.setText(main_ids::EditPitch, "100");  // R = 125 nm
+    dialogs.answer(BoxAnswer::No);
+    dialogs.answer(BoxAnswer::No);
+    dialogs.chooseFile("/out/twenty.comp");
+    press(main_ids::BtnOpenTable);
+    ASSERT_FALSE(dialogs.boxes().empty());
+    EXPECT_EQ(dialogs.boxes().back().text, comp_text::EveryEntryZero);
+    EXPECT_EQ(dialogs.boxes().back().buttons, BoxButtons::Ok);
+    EXPECT_EQ(dialogs.opened(), std::vector<std::string>{"/out/twenty.comp"});
+    EXPECT_EQ(window->Table().points.values[2], 20);
+    EXPECT_EQ(window->Table().entries, TableEntries{});
+
+    press(main_ids::BtnTablePreview);
+    EXPECT_EQ(
+        windows.modeless(WindowTemplate::TablePreview)->controls.text(preview_ids::LabelRange),
+        comp_text::EveryEntryZeroNote);
 }
 
 TEST_F(ConversionWindow, MakeFileWritesNothingWhenTheSaveDialogIsCancelled) {

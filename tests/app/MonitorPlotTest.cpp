@@ -181,6 +181,8 @@ TEST_P(MonitorExport, WritesTheViewThroughTheFiles) {
     EXPECT_EQ(files.text(row.written), std::string("time (s),CN1,CN2,CN3,CN4\n0.000,10,") +
                                            row.cn2 + ",30,-40\n0.050,11," + row.cn2 + ",31,-41\n");
     EXPECT_EQ(dialogs.fileFilters().back(), "Position counts (*.csv) | *.csv|");
+    // The file the dialog asked about replacing is the one written.
+    EXPECT_EQ(dialogs.saveTargets(), std::vector<std::string>{row.written});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -188,6 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ExportRow{"Appended", 1, "/out/counts", "/out/counts.csv", "20"},
                     ExportRow{"Kept", 1, "/out/a.csv", "/out/a.csv", "20"},
                     ExportRow{"OtherCaseAppended", 1, "/out/a.CSV", "/out/a.CSV.csv", "20"},
+                    ExportRow{"BareExtensionAppended", 1, "/out/.csv", "/out/.csv.csv", "20"},
                     ExportRow{"ResolutionUnitWithoutCn2", 4, "/out/r", "/out/r.csv", ""}),
     [](const testing::TestParamInfo<ExportRow>& r) { return std::string(r.param.name); });
 

@@ -197,6 +197,8 @@ TEST_F(TableTransfer, AReportNameGetsItsExtensionUnlessItEndsInIt) {
     dialogs.chooseFile("r.COMP");
     press(BtnDownloadTable);
     EXPECT_TRUE(files.has("r.COMP.comp"));
+    // The file the dialog asked about replacing is the one written.
+    EXPECT_EQ(dialogs.saveTargets(), std::vector<std::string>{"r.COMP.comp"});
 }
 
 TEST_F(TableTransfer, AReportThatCannotBeWrittenIsSaidAndTheDownloadGoesOn) {
@@ -451,6 +453,18 @@ TEST_F(TableTransfer, ABlockTheTransmitQueueCannotTakeIsSaidAndTheWindowIsIdleAg
                             [](std::uint8_t b) { return b == cmd::IdlePoll; }));
 }
 
+// A clear sends the all-zero table; one the transmit queue has no room for sent nothing, so the
+// working table stays as it was.
+TEST_F(TableTransfer, AClearTheTransmitQueueCannotTakeLeavesTheTable) {
+    StartWithPattern();
+    port.holdPacer(true);
+    for (int i = 0; i < 80; ++i) press(BtnCountClear);
+    press(BtnClearTable);
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{kProceed, kQueueFull}));
+    EXPECT_EQ(window->Table().entries, Pattern());
+    ExpectIdle();
+}
+
 // "Save data from table mem.": the table memory read and its save mode.
 class TableMemorySave : public TableTransfer {
   protected:
@@ -490,6 +504,7 @@ TEST_F(TableMemorySave, TheBlockIsSavedAsItCameAndThePollResumes) {
     tick(500);
     EXPECT_EQ(dialogs.fileFilters(), std::vector<std::string>{kMemoryFilter});
     ASSERT_TRUE(files.has("dump.mem"));
+    EXPECT_EQ(dialogs.saveTargets(), std::vector<std::string>{"dump.mem"});
     EXPECT_EQ(files.bytes("dump.mem"), AsBytes(UnitTableMemory()));
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"Compensation Mem. Save Complete!!"});
     ExpectPollingAgain();

@@ -28,6 +28,16 @@ TEST(OutputName, TheExtensionIsAppendedUnlessTheNameEndsInItExactly) {
         {&TableMemoryOutput, ".mem", ".mem.mem"},
         {&TableMemoryOutput, "x.mem", "x.mem"},
         {&TableMemoryOutput, "/t/table.comp", "/t/table.comp.mem"},
+        // The rule looks at the file name alone, not at the folders before it.
+        {&TableReportOutput, "/home/u/.comp", "/home/u/.comp.comp"},
+        {&TableReportOutput, "/home/u/a", "/home/u/a.comp"},
+        {&TableReportOutput, "/home/u/a.comp", "/home/u/a.comp"},
+        {&TableReportOutput, "dir.comp/a", "dir.comp/a.comp"},
+        {&TableReportOutput, "dir/.comp", "dir/.comp.comp"},
+        {&PointFileOutput, "/out/x.comp/.comp", "/out/x.comp/.comp.comp"},
+        {&TableMemoryOutput, "/home/u/.mem", "/home/u/.mem.mem"},
+        {&TableMemoryOutput, "tables.mem/dump", "tables.mem/dump.mem"},
+        {&TableMemoryOutput, "a/x.mem", "a/x.mem"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(OutputFileName(c.chosen, *c.file), c.name) << c.chosen;

@@ -27,6 +27,12 @@ TEST(ConfigurationFileName, DatIsAppendedUnlessTheNameEndsInItExactly) {
         {"/t/unit.da", "/t/unit.da.dat"},
         {"/t/unit.dat.bak", "/t/unit.dat.bak.dat"},
         {"/t/unit.comp", "/t/unit.comp.dat"},
+        // The rule looks at the file name alone, not at the folders before it.
+        {"/home/u/.dat", "/home/u/.dat.dat"},
+        {"/home/u/unit", "/home/u/unit.dat"},
+        {"units.dat/unit", "units.dat/unit.dat"},
+        {"units/.dat", "units/.dat.dat"},
+        {"units/a.dat", "units/a.dat"},
     };
     for (const Case& c : cases) EXPECT_EQ(ConfigurationFileName(c.chosen), c.name) << c.chosen;
 }

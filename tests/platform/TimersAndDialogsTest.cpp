@@ -93,19 +93,6 @@ TEST(QtTimersTest, AModalLoopOpenedFromATickKeepsThatTimerTicking) {
     EXPECT_TRUE(tickedInside) << ticksInsideLoop << " ticks inside the loop";
 }
 
-TEST(QtDialogsTest, ToolFiltersBecomeQtNameFilters) {
-    const std::pair<const char*, const char*> table[] = {
-        {"CompTable (*.dat) | *.dat|", "CompTable (*.dat)"},
-        {"Config file (*.dat)|*.dat|", "Config file (*.dat)"},
-        {"Comp file|*.comp;*.csv|All files (*.*)|*.*||",
-         "Comp file (*.comp *.csv);;All files (*.*)"},
-        {"RTL (*.txt)|*.rtl|", "RTL (*.rtl)"},
-    };
-    for (const auto& [tool, qt] : table) {
-        EXPECT_EQ(QtDialogs::NameFilters(tool).toStdString(), qt) << tool;
-    }
-}
-
 // The box is modal: answer it from the event loop once it is up.
 void AnswerNextBox(std::function<void(QMessageBox&)> answer) {
     QTimer::singleShot(50, [answer = std::move(answer)] {

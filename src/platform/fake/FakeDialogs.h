@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileFilter.h"
 #include "platform/IDialogs.h"
+#include "platform/SavedFileName.h"
 
 namespace vorn {
 
@@ -33,7 +35,9 @@ class FakeDialogs : public IDialogs {
         return nextFile(filter);
     }
     std::optional<std::string> saveFileName(const std::string& filter) override {
-        return nextFile(filter);
+        std::optional<std::string> name = nextFile(filter);
+        if (name) m_saveTargets.push_back(SavedFileName(*name, SaveExtension(filter)));
+        return name;
     }
     void openWithDesktop(const std::string& path) override { m_opened.push_back(path); }
     void post(std::function<void()> message) override { m_posted.push_back(std::move(message)); }
@@ -57,6 +61,9 @@ class FakeDialogs : public IDialogs {
 
     const std::vector<Box>& boxes() const { return m_boxes; }
     const std::vector<std::string>& fileFilters() const { return m_filters; }
+    // For every name taken in a save dialog, the file whose replacement the real dialog asks
+    // about: what the command then writes must be that file.
+    const std::vector<std::string>& saveTargets() const { return m_saveTargets; }
     const std::vector<std::string>& opened() const { return m_opened; }
     std::size_t pending() const { return m_posted.size(); }
 
@@ -75,6 +82,7 @@ class FakeDialogs : public IDialogs {
     std::function<void(const std::string&)> m_onBox;
     std::vector<Box> m_boxes;
     std::vector<std::string> m_filters;
+    std::vector<std::string> m_saveTargets;
     std::vector<std::string> m_opened;
 };
 

@@ -2,12 +2,11 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QRegularExpression>
-#include <QStringList>
 #include <QUrl>
+
+#include "platform/qt/QtFileDialog.h"
 
 namespace vorn {
 
@@ -52,34 +51,25 @@ BoxAnswer QtDialogs::messageBox(const std::string& text, BoxButtons buttons) {
     return BoxAnswer::Cancel;
 }
 
-QString QtDialogs::NameFilters(const std::string& filter) {
-    const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
-    static const QRegularExpression trailingPatterns(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
-    QStringList entries;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString description = parts[i].trimmed();
-        const QString patterns = parts[i + 1].trimmed().replace(QLatin1Char(';'), QLatin1Char(' '));
-        if (description.isEmpty() && patterns.isEmpty()) continue;
-        // The pattern in the description need not be the one that filters; show the real one.
-        description.remove(trailingPatterns);
-        entries << QStringLiteral("%1 (%2)").arg(description, patterns);
+namespace {
+
+std::optional<std::string> FileName(QWidget* owner, const std::string& filter,
+                                    QFileDialog::AcceptMode mode) {
+    QtFileDialog dialog(owner, QtDialogs::Title, filter, mode);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
     }
-    return entries.join(QStringLiteral(";;"));
+    return dialog.selectedFiles().first().toStdString();
 }
 
+}  // namespace
+
 std::optional<std::string> QtDialogs::openFileName(const std::string& filter) {
-    const QString name =
-        QFileDialog::getOpenFileName(owner(), Title, QString(), NameFilters(filter));
-    if (name.isEmpty()) return std::nullopt;
-    return name.toStdString();
+    return FileName(owner(), filter, QFileDialog::AcceptOpen);
 }
 
 std::optional<std::string> QtDialogs::saveFileName(const std::string& filter) {
-    // The file dialog asks before it replaces an existing file.
-    const QString name =
-        QFileDialog::getSaveFileName(owner(), Title, QString(), NameFilters(filter));
-    if (name.isEmpty()) return std::nullopt;
-    return name.toStdString();
+    return FileName(owner(), filter, QFileDialog::AcceptSave);
 }
 
 void QtDialogs::openWithDesktop(const std::string& path) {

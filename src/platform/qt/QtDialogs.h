@@ -9,10 +9,10 @@
 
 namespace vorn {
 
-// Message boxes titled "VORN" with the tool's text and buttons, the desktop's file dialogs
-// (saving asks before it overwrites), the desktop's viewer through QDesktopServices (no shell)
-// and posted messages, queued on the event loop. Modal runs keep the event loop, and with it
-// every window's timers, going.
+// Message boxes titled "VORN" with the tool's text and buttons, the tool's file dialogs
+// (QtFileDialog: saving asks before it replaces the file the tool will write), the desktop's
+// viewer through QDesktopServices (no shell) and posted messages, queued on the event loop. Modal
+// runs keep the event loop, and with it every window's timers, going.
 class QtDialogs : public QObject, public IDialogs {
     Q_OBJECT
   public:
@@ -27,9 +27,6 @@ class QtDialogs : public QObject, public IDialogs {
     void openWithDesktop(const std::string& path) override;
     void post(std::function<void()> message) override;
 
-    // "CompTable (*.dat) | *.dat|" -> "CompTable (*.dat)": the tool's filter pairs (description,
-    // patterns) as a Qt name filter list, one entry per pair.
-    static QString NameFilters(const std::string& filter);
     static inline const QString Title = QStringLiteral("VORN");
 
   private:

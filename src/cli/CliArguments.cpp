@@ -443,7 +443,8 @@ Options:
   --version                     the version
 
 In a FILE, {unit} stands for the device's name (ttyUSB0 for /dev/ttyUSB0); with several units
-every file written needs it. Results go to stdout, progress to stderr when it is a terminal.
+every file written needs it. Results go to stdout (in text, failures to stderr as well),
+progress to stderr when it is a terminal; results stdout cannot take end with exit status 7.
 
 Exit status:
 )";

@@ -43,7 +43,10 @@ void CliRun::Collect() {
         }
         if (session.Finished() && !m_resultPrinted[i]) {
             m_resultPrinted[i] = true;
-            m_output.push_back(m_format.ResultLine(session.Device(), operation, *session.Result()));
+            const UnitResult& result = *session.Result();
+            std::string line = m_format.ResultLine(session.Device(), operation, result);
+            if (result.code != ExitCode::Success && !m_options.json) m_errorOutput.push_back(line);
+            m_output.push_back(std::move(line));
         }
     }
 }
@@ -55,6 +58,10 @@ std::optional<std::string> CliRun::FrameLogFile(std::size_t unit) const {
 
 std::vector<std::string> CliRun::TakeOutput() {
     return std::exchange(m_output, {});
+}
+
+std::vector<std::string> CliRun::TakeErrorOutput() {
+    return std::exchange(m_errorOutput, {});
 }
 
 UnitSession* CliRun::Asking() const {

@@ -39,6 +39,10 @@ class CliRun {
 
     // The lines for stdout since the last call.
     std::vector<std::string> TakeOutput();
+    // The lines for stderr as well since the last call: in text, each failed unit's result line,
+    // which a reader of stdout alone (a file, a pipe) would not see. JSON stays on stdout, for
+    // the program that reads it.
+    std::vector<std::string> TakeErrorOutput();
     // The question of the first unit (in command line order) that waits on one, led by its
     // device; nothing while none waits.
     std::optional<std::string> Question() const;
@@ -67,6 +71,7 @@ class CliRun {
     std::vector<std::unique_ptr<UnitSession>> m_sessions;
     std::vector<bool> m_resultPrinted;
     std::vector<std::string> m_output;
+    std::vector<std::string> m_errorOutput;
 };
 
 }  // namespace vorn::cli

@@ -8,6 +8,7 @@
 #include "comp/LaserConversion.h"
 #include "comp/OpenTable.h"
 #include "comp/PointFile.h"
+#include "comp/PointFileCheck.h"
 #include "comp/TableBuild.h"
 #include "comp/TableMemoryFile.h"
 #include "comp/TableReport.h"
@@ -133,6 +134,11 @@ bool TableDownloadOperation::Build(UnitContext& unit) {
         const PointFileRead file = ReadPointFile(text, 0, 0);
         if (!file.refusal.empty()) {
             unit.Finish({ExitCode::Refused, file.refusal + " " + m_source});
+            return false;
+        }
+        // A table report or any other file given by mistake would wipe the unit's table.
+        if (const std::string_view missing = MissingPoints(file); !missing.empty()) {
+            unit.Finish({ExitCode::Refused, Text(missing) + " " + m_source});
             return false;
         }
         BuildOverflow overflow;

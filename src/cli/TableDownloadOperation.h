@@ -15,7 +15,8 @@ namespace vorn::cli {
 // all-zero table of a clear; then the question, the table report and the table memory file
 // when asked for, and the two block writes in the connector's byte lane, each half ended by the
 // unit's final progress report. With --dry-run the files are written and nothing is sent.
-// Units without the table functions, and CN2 of a resolution unit, are refused.
+// Units without the table functions, CN2 of a resolution unit, and a point file without points
+// (it would build the all-zero table) are refused.
 class TableDownloadOperation : public Operation {
   public:
     explicit TableDownloadOperation(bool clear) : m_clear(clear) {}

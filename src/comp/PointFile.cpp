@@ -35,7 +35,7 @@ PointFileRead ReadPointFile(std::string_view text, std::int32_t previousMode,
     cursor.ReadInt(read.mode);
     cursor.DropThroughLineFeeds(3);
     cursor.DropThrough(',');
-    cursor.ReadInt(count);
+    read.countRead = cursor.ReadInt(count);
     if (count < 0 || count > TablePoints) {
         read.refusal = comp_text::PointCountRefused;
         return read;
@@ -45,9 +45,10 @@ PointFileRead ReadPointFile(std::string_view text, std::int32_t previousMode,
     read.points.count = count;
     for (std::size_t k = 0; k < static_cast<std::size_t>(count); ++k) {
         cursor.DropThrough(',');
-        cursor.ReadInt(read.points.positions[k]);
+        const bool position = cursor.ReadInt(read.points.positions[k]);
         cursor.DropThrough(',');
-        cursor.ReadInt(read.points.values[k]);
+        const bool value = cursor.ReadInt(read.points.values[k]);
+        if (position || value) ++read.rowsRead;
         // A last row without a line feed is not read again for the points after it.
         cursor.DropLine();
     }

@@ -13,6 +13,10 @@ struct PointFileRead {
     std::string refusal;  // empty when the file was read
     std::int32_t mode = 0;
     PointList points;
+    // Whether the text held the point count, and how many of its rows held a position or a
+    // value: a file that is no point file reads as one without points.
+    bool countRead = false;
+    std::int32_t rowsRead = 0;
 };
 
 // Reads a point file's text. Only the numbers after the first and fourth line's commas and the

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -185,10 +186,10 @@ struct RefusedTable {
     std::uint32_t identity;
     int connector;
     std::string file;
-    std::string text;  // the file's text; empty: no such file
+    std::optional<std::string> text;  // the file's text; nothing: no such file
     std::optional<std::string> scalePitch;
     std::optional<std::string> resolution;
-    const char* says;
+    std::string says;
 };
 
 class RefusedTableRequest : public ::testing::TestWithParam<RefusedTable> {};
@@ -200,7 +201,7 @@ TEST_P(RefusedTableRequest, EndsTheUnitAsRefusedWithNoBlockSent) {
     options.resolution = c.resolution;
     options.yes = true;
     UnitHarness unit(options);
-    if (!c.text.empty()) unit.files.put(c.file, BytesOf(c.text));
+    if (c.text) unit.files.put(c.file, BytesOf(*c.text));
     unit.Connect(c.identity);
     unit.TakeWritten();
     ASSERT_TRUE(unit.Finished());
@@ -212,6 +213,17 @@ TEST_P(RefusedTableRequest, EndsTheUnitAsRefusedWithNoBlockSent) {
 
 std::string SlopeText() {
     return WritePointFile(Slope(), RowOrder::AsListed);
+}
+
+// The entries a report of the slope's table lists.
+TableEntries SlopeEntries() {
+    TableEntries entries{};
+    BuildSettings settings;
+    settings.resolution = 200;
+    settings.factor = 1;
+    settings.distance = 8192;
+    BuildFileTable(Slope(), entries, settings);
+    return entries;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -242,7 +254,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      "50",
                      "give --scale-pitch UM"},
-        RefusedTable{"MissingFile", kIdentity, 1, "s.comp", "", {}, {}, "Cannot read s.comp"},
+        RefusedTable{
+            "MissingFile", kIdentity, 1, "s.comp", std::nullopt, {}, {}, "Cannot read s.comp"},
         RefusedTable{"PointCount",
                      kIdentity,
                      1,
@@ -251,6 +264,39 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      {},
                      comp_text::PointCountRefused.data()},
+        // Files that are no point file would build the all-zero table and wipe the unit's.
+        RefusedTable{"TableReportAsPointFile",
+                     kIdentity,
+                     1,
+                     "report.comp",
+                     WriteTableReport(SlopeEntries()),
+                     {},
+                     {},
+                     std::string(comp_text::NoPoints) + " report.comp"},
+        RefusedTable{"EmptyPointFile",
+                     kIdentity,
+                     1,
+                     "empty.comp",
+                     "",
+                     {},
+                     {},
+                     std::string(comp_text::NoPointCount) + " empty.comp"},
+        RefusedTable{"OtherText",
+                     kIdentity,
+                     2,
+                     "junk.csv",
+                     "serial,pass\r\nA17,yes\r\n",
+                     {},
+                     {},
+                     std::string(comp_text::NoPointCount) + " junk.csv"},
+        RefusedTable{"NoPointListed",
+                     kIdentity,
+                     1,
+                     "none.comp",
+                     WritePointFile(PointList{}, RowOrder::AsListed),
+                     {},
+                     {},
+                     std::string(comp_text::NoPoints) + " none.comp"},
         // A pitch so fine the resolution truncates to 0: no step can be formed.
         RefusedTable{"BuildOutOfRange",
                      kIdentity,

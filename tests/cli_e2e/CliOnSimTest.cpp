@@ -356,6 +356,40 @@ TEST(CliOnSim, ADryRunBuildsAndWritesTheTableButSendsNoBlock) {
     EXPECT_EQ(Received(sim.ReadLog()), test::ConnectFrames());
 }
 
+TEST(CliOnSim, ATableReportGivenAsThePointFileIsRefusedAndTheTableStays) {
+    SimProcess sim;
+    START(sim);
+    // The report a download writes, under the name the man page gives it.
+    TableEntries entries{};
+    entries[0] = 3;
+    entries[1023] = -2;
+    const std::string report = WriteTableReport(entries);
+    WriteBytes(sim.Folder() + "/axis-table.comp",
+               std::vector<std::uint8_t>(report.begin(), report.end()));
+    const CliOutcome refused = RunCli(sim.Folder(), {"download-table", "CN1", "axis-table.comp",
+                                                     "--yes", "--device", sim.LinkPath()});
+    EXPECT_EQ(refused.status, 5) << Describe(refused);
+    EXPECT_TRUE(Contains(refused.out, "FAILED (5, refused): Point file error! (no points)"))
+        << Describe(refused);
+    EXPECT_EQ(Received(sim.ReadLog()), test::ConnectFrames());
+}
+
+TEST(CliOnSim, ResultsThatStdoutCannotTakeEndWithNotWritten) {
+    SimProcess sim;
+    START(sim);
+    const CliOutcome read = test::RunCliWithStdout(
+        sim.Folder(), "/dev/full", {"read-register", "8074", "--device", sim.LinkPath()});
+    EXPECT_EQ(read.status, 7) << Describe(read);
+    EXPECT_TRUE(Contains(read.err, "standard output cannot be written")) << Describe(read);
+    // The register was read all the same: only its result was lost.
+    std::vector<Bytes> expected = ConnectOnly();
+    expected.push_back(test::ReadFrame(0x8074));
+    EXPECT_EQ(Received(sim.ReadLog()), expected);
+
+    const CliOutcome help = test::RunCliWithStdout(sim.Folder(), "/dev/full", {"--help"});
+    EXPECT_EQ(help.status, 7) << Describe(help);
+}
+
 TEST(CliOnSim, StoresTheConfigurationClearsTheCountsAndWatchesThem) {
     SimProcess sim;
     START(sim);
@@ -423,6 +457,9 @@ TEST(CliOnSim, EachFailureHasItsExitCodeAndSeveralUnitsReportEachTheirOwn) {
     const CliOutcome noDevice = RunCli(folder, {"identify", "--device", missing});
     EXPECT_EQ(noDevice.status, 3) << Describe(noDevice);
     EXPECT_TRUE(Contains(noDevice.out, missing + ": FAILED (3, no device): No device " + missing))
+        << Describe(noDevice);
+    // A reader of stdout alone (a file, a pipe) leaves the operator stderr to see it on.
+    EXPECT_TRUE(Contains(noDevice.err, missing + ": FAILED (3, no device): No device " + missing))
         << Describe(noDevice);
 
     const CliOutcome noAnswer =

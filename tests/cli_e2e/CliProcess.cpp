@@ -36,6 +36,11 @@ CliProcess::~CliProcess() {
     if (m_pid > 0) Wait(std::chrono::milliseconds(0));
 }
 
+void CliProcess::SendStdoutTo(std::string path) {
+    m_outPath = std::move(path);
+    m_readOut = false;
+}
+
 bool CliProcess::Start(const std::vector<std::string>& arguments) {
     std::vector<std::string> args{VORN_CLI_PATH};
     args.insert(args.end(), arguments.begin(), arguments.end());
@@ -66,6 +71,7 @@ std::string CliProcess::Read(const std::string& path) const {
 }
 
 bool CliProcess::WaitForLines(std::size_t lines, std::chrono::milliseconds timeout) {
+    if (!m_readOut) return false;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         CliOutcome sofar;
@@ -97,7 +103,8 @@ CliOutcome CliProcess::Wait(std::chrono::milliseconds timeout) {
         outcome.status = ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         m_pid = -1;
     }
-    outcome.out = Read(m_outPath);
+    // A device such as /dev/full is never read: it would give bytes without end.
+    if (m_readOut) outcome.out = Read(m_outPath);
     outcome.err = Read(m_errPath);
     return outcome;
 }
@@ -105,6 +112,15 @@ CliOutcome CliProcess::Wait(std::chrono::milliseconds timeout) {
 CliOutcome RunCli(const std::string& folder, const std::vector<std::string>& arguments,
                   std::chrono::milliseconds timeout) {
     CliProcess cli(folder);
+    if (!cli.Start(arguments)) return {};
+    return cli.Wait(timeout);
+}
+
+CliOutcome RunCliWithStdout(const std::string& folder, const std::string& stdoutPath,
+                            const std::vector<std::string>& arguments,
+                            std::chrono::milliseconds timeout) {
+    CliProcess cli(folder);
+    cli.SendStdoutTo(stdoutPath);
     if (!cli.Start(arguments)) return {};
     return cli.Wait(timeout);
 }

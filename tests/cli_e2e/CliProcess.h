@@ -29,8 +29,12 @@ class CliProcess {
     CliProcess(const CliProcess&) = delete;
     CliProcess& operator=(const CliProcess&) = delete;
 
+    // Before Start: stdout goes to `path` (a device such as /dev/full) instead of a file in the
+    // folder, and is not read back.
+    void SendStdoutTo(std::string path);
     bool Start(const std::vector<std::string>& arguments);
-    // Re-reads stdout every 10 ms until it holds `lines` lines or the timeout passes.
+    // Re-reads stdout every 10 ms until it holds `lines` lines or the timeout passes; false at
+    // once when stdout is not read back.
     bool WaitForLines(std::size_t lines, std::chrono::milliseconds timeout = kPatience);
     void Signal(int signal);
     // Waits for the exit (SIGKILL after the timeout) and collects the outcome.
@@ -41,6 +45,7 @@ class CliProcess {
 
     std::string m_folder;
     std::string m_outPath;
+    bool m_readOut = true;
     std::string m_errPath;
     pid_t m_pid = -1;
 };
@@ -48,5 +53,9 @@ class CliProcess {
 // Starts vorn-cli with `arguments` in `folder` and waits for its end.
 CliOutcome RunCli(const std::string& folder, const std::vector<std::string>& arguments,
                   std::chrono::milliseconds timeout = kPatience);
+// The same with stdout to `stdoutPath`; the outcome's `out` stays empty.
+CliOutcome RunCliWithStdout(const std::string& folder, const std::string& stdoutPath,
+                            const std::vector<std::string>& arguments,
+                            std::chrono::milliseconds timeout = kPatience);
 
 }  // namespace vorn::test

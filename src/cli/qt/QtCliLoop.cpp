@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "cli/qt/StandardStreams.h"
 #include "platform/qt/QtStopSignals.h"
 
 namespace vorn::cli {
@@ -18,7 +19,7 @@ bool IsYes(const std::string& answer) {
 
 }  // namespace
 
-QtCliLoop::QtCliLoop(CliRun& run) : m_run(run) {
+QtCliLoop::QtCliLoop(CliRun& run) : m_run(run), m_writer(m_out, m_err, StdoutIsStderr()) {
     m_progressTerminal = isatty(STDERR_FILENO) == 1;
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(TickMs);
@@ -33,10 +34,14 @@ QtCliLoop::QtCliLoop(CliRun& run) : m_run(run) {
 int QtCliLoop::Exec() {
     m_run.Start(std::chrono::steady_clock::now());
     AfterTurn();
-    if (m_run.Finished()) return Status(m_run.Exit());
+    if (m_run.Finished()) return ExitStatus();
     m_timer.start();
     QCoreApplication::exec();
-    return Status(m_run.Exit());
+    return ExitStatus();
+}
+
+int QtCliLoop::ExitStatus() const {
+    return Status(m_writer.Exit(m_run.Exit()));
 }
 
 void QtCliLoop::OnTick() {
@@ -50,7 +55,7 @@ void QtCliLoop::AfterTurn() {
     if (m_run.Finished()) {
         ClearProgress();
         m_timer.stop();
-        QCoreApplication::exit(Status(m_run.Exit()));
+        QCoreApplication::exit(ExitStatus());
         return;
     }
     if (!m_asking) ShowProgress();
@@ -58,13 +63,10 @@ void QtCliLoop::AfterTurn() {
 
 void QtCliLoop::Print() {
     const std::vector<std::string> lines = m_run.TakeOutput();
-    if (lines.empty()) return;
+    const std::vector<std::string> errLines = m_run.TakeErrorOutput();
+    if (lines.empty() && errLines.empty()) return;
     ClearProgress();
-    for (const std::string& line : lines) {
-        std::fputs(line.c_str(), stdout);
-        std::fputc('\n', stdout);
-    }
-    std::fflush(stdout);
+    m_writer.Write(lines, errLines);
 }
 
 void QtCliLoop::AskNext() {

@@ -6,13 +6,16 @@
 #include <string>
 
 #include "cli/CliRun.h"
+#include "cli/FileOutputStream.h"
+#include "cli/OutputWriter.h"
 
 namespace vorn::cli {
 
 // Turns a CliRun on a QCoreApplication's event loop: a precise timer ticks every unit, the
-// results go to stdout as they come, a question is asked on stderr and its answer read from
-// stdin without blocking the loop (the other units' lines keep being paced meanwhile), progress
-// goes to stderr only when that is a terminal, and SIGINT or SIGTERM interrupt the run.
+// results go to stdout as they come (a failure in text to stderr too), a question is asked on
+// stderr and its answer read from stdin without blocking the loop (the other units' lines keep
+// being paced meanwhile), progress goes to stderr only when that is a terminal, and SIGINT or
+// SIGTERM interrupt the run.
 class QtCliLoop {
   public:
     static constexpr int TickMs = 10;
@@ -34,8 +37,13 @@ class QtCliLoop {
     void OnInput();
     void ShowProgress();
     void ClearProgress();
+    // The run's exit status, NotWritten once its results could not all be written.
+    int ExitStatus() const;
 
     CliRun& m_run;
+    FileOutputStream m_out{stdout};
+    FileOutputStream m_err{stderr};
+    OutputWriter m_writer;
     QTimer m_timer;
     std::unique_ptr<QSocketNotifier> m_input;
     std::unique_ptr<QSocketNotifier> m_stop;

@@ -6,7 +6,10 @@
 
 #include "cli/CliArguments.h"
 #include "cli/CliRun.h"
+#include "cli/FileOutputStream.h"
+#include "cli/OutputWriter.h"
 #include "cli/qt/QtCliLoop.h"
+#include "cli/qt/StandardStreams.h"
 #include "platform/qt/QtFiles.h"
 #include "platform/qt/QtFrameLogTap.h"
 #include "platform/qt/QtSerialPort.h"
@@ -17,8 +20,16 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const ParsedArguments parsed = ParseArguments(arguments);
     if (!parsed.options) {
-        std::fputs(parsed.message.c_str(), parsed.exit == ExitCode::Success ? stdout : stderr);
-        return Status(parsed.exit);
+        if (parsed.exit != ExitCode::Success) {
+            std::fputs(parsed.message.c_str(), stderr);
+            return Status(parsed.exit);
+        }
+        // The help or the version, asked for on stdout: lost there, it is not a success.
+        FileOutputStream out(stdout);
+        FileOutputStream err(stderr);
+        OutputWriter writer(out, err, StdoutIsStderr());
+        writer.WriteText(parsed.message);
+        return Status(writer.Exit(parsed.exit));
     }
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vorn-cli"));

@@ -8,10 +8,10 @@
 #include "cli/CliOptions.h"
 #include "cli/ExitCode.h"
 #include "cli/UnitReport.h"
-#include "session/TransferDecisions.h"
-#include "session/TransferTimeout.h"
 #include "config/ChannelModel.h"
 #include "platform/IFiles.h"
+#include "session/TransferDecisions.h"
+#include "session/TransferTimeout.h"
 
 namespace vorn::cli {
 

@@ -39,12 +39,12 @@ CVORNDlg::CVORNDlg(IPort& port, IDialogs& dialogs, IFiles& files, IWindowSystem&
       m_frames([] { return std::chrono::steady_clock::now(); }),
       m_session(port, m_frames),
       m_panels(m_appearance),
-      m_channelPanel(m_initialised, m_serial, m_model, m_transfer, m_cycle, dialogs, windows,
-                     m_appearance, m_panels),
+      m_channelPanel(m_initialised, m_serial, m_model, m_transfer.State(), m_cycle, dialogs,
+                     windows, m_appearance, m_panels),
       m_rawTool(m_serial, m_model, dialogs),
-      m_tables(m_session, m_model, m_table, m_transfer, dialogs, files),
-      m_configuration(m_initialised, m_session, m_model, m_transfer, dialogs, files, windows,
-                      m_channelPanel, m_tables,
+      m_tables(m_session, m_model, m_table, m_transfer, m_rhythm, dialogs, files),
+      m_configuration(m_initialised, m_session, m_model, m_transfer, m_rhythm, dialogs, files,
+                      windows, m_channelPanel,
                       [this](ParameterBlockView block) { LoadParameterImage(block); }),
       m_monitor(dialogs, files, [this] { OnClearRequest(); }),
       m_conversion(dialogs, files, m_table, m_model, [this] { return OnDownloadRequest(); }),
@@ -69,6 +69,7 @@ void CVORNDlg::Attach(IControls& mainWindow, ITimers& mainTimers) {
     m_panels.Attach(mainWindow);
     m_channelPanel.Attach(mainWindow);
     m_rawTool.Attach(mainWindow);
+    m_rhythm.Attach(mainWindow, mainTimers);
     m_tables.Attach(mainWindow, mainTimers);
     m_configuration.Attach(mainWindow, mainTimers);
     m_timers->setTickHandler([this](int id) { OnTimer(id); });
@@ -86,7 +87,7 @@ void CVORNDlg::OnInitDialog() {
 
     ClearModel(m_model);
     m_monitorActive = false;
-    m_transfer = TransferState{};
+    m_transfer.Reset();
     m_cycle.ResetIndicatorPhase();
     m_shortcutArmed = false;
 
@@ -153,12 +154,7 @@ bool CVORNDlg::OpenLink() {
 }
 
 void CVORNDlg::StartSession() {
-    m_timers->stop(PollCycle::PollTimer);
-    m_timers->stop(PollCycle::MonitorTimer);
-    m_controls->setRange(main_ids::Progress, 0, MemoryImageSize);
-    m_controls->setProgress(main_ids::Progress, 0);
-    m_timers->start(PollCycle::TransferTimer, PollCycle::TransferPeriodMs);
-    m_controls->setShown(main_ids::Progress, true);
+    m_rhythm.Enter(TransferRhythm::Monitor::Stops, MemoryImageSize, TransferRhythm::Bar::FromZero);
 }
 
 void CVORNDlg::ClosePort() {
@@ -168,7 +164,7 @@ void CVORNDlg::ClosePort() {
 void CVORNDlg::OnConnect() {
     // A connect of its own while the unit still sends a memory block would cut its tail into the
     // new connect's answers; a link already lost owes nothing.
-    if (m_transfer.busy || (m_cycle.Connected() && m_session.MemoryReadOwed())) return;
+    if (m_transfer.State().busy || (m_cycle.Connected() && m_session.MemoryReadOwed())) return;
     m_cycle.SetConnected(OpenLink());
     if (!m_cycle.Connected()) return;
     m_appearance.Resize(Appearance::CompactWidth);
@@ -177,7 +173,7 @@ void CVORNDlg::OnConnect() {
 }
 
 void CVORNDlg::OnCom() {
-    if (m_transfer.busy) return;
+    if (m_transfer.State().busy) return;
     m_panels.HideAllPanels();
     m_panels.ShowPanel(PanelLayout::ComPanel, m_model);
     m_controls->setShown(main_ids::BtnHide, true);
@@ -198,7 +194,7 @@ void CVORNDlg::OnPortSelected() {
 }
 
 void CVORNDlg::OnMonitorButton() {
-    if (m_transfer.busy) return;
+    if (m_transfer.State().busy) return;
     m_timers->start(PollCycle::MonitorTimer, PollCycle::MonitorPeriodMs);
     m_monitorActive = true;
     m_monitor.ShowBeside(m_controls->windowRect(), m_model);
@@ -254,7 +250,7 @@ void CVORNDlg::OnTimer(int id) {
     if (id == PollCycle::PollTimer) {
         const int taken = m_serial.SendSlice();
         if (PollCycle::WantsIdlePoll(id, taken, m_serial.TransmitRing().Count(),
-                                     m_transfer.transferRunning)) {
+                                     m_transfer.State().transferRunning)) {
             m_serial.QueueCommand(cmd::IdlePoll, nullptr, 0);
         }
     }
@@ -265,8 +261,8 @@ void CVORNDlg::OnTimer(int id) {
     }
     m_tables.OnTickEnd(id);
     m_controls->setPicture(main_ids::PicLink, m_appearance.Picture(m_cycle.NextIndicatorPicture()));
-    if (m_cycle.CountDown(m_transfer.busy, m_transfer.tableMemorySaveMode,
-                          m_transfer.transferRunning, sliceWasGoingOut)) {
+    if (m_cycle.CountDown(m_transfer.State().busy, m_transfer.State().tableMemorySaveMode,
+                          m_transfer.State().transferRunning, sliceWasGoingOut)) {
         LoseLink();
     }
     if (m_portListRefresh.OnTick(id, m_controls->shown(main_ids::ComboPort))) RefreshPortList();
@@ -320,7 +316,7 @@ void CVORNDlg::Dispatch(const Answer& answer) {
             // The value cut short is already in the model; the unit's own answer, asked for
             // again, replaces it. Not in the middle of a transfer, whose frames the unit is
             // working through.
-            if (!m_transfer.busy) {
+            if (!m_transfer.State().busy) {
                 m_serial.QueueCommand(cmd::RegisterRead, BuildRegisterRead(answer.readAgain));
             }
             break;
@@ -333,13 +329,11 @@ void CVORNDlg::Dispatch(const Answer& answer) {
 void CVORNDlg::LoadParameterImage(ParameterBlockView image) {
     DecodeParameterImage(m_model, image,
                          [this](int n) { m_controls->setProgress(main_ids::Progress, n); });
-    m_timers->stop(PollCycle::TransferTimer);
+    m_rhythm.StopTransferTimer();
     m_session.Ledger().ParameterMemoryLoaded();
     m_controls->setTitle(WindowTitle(m_model));
     m_dialogs.messageBox("Load Complete!!", BoxButtons::Ok);
-    m_timers->start(PollCycle::PollTimer, PollCycle::PollPeriodMs);
-    m_timers->start(PollCycle::MonitorTimer, PollCycle::MonitorPeriodMs);
-    m_controls->setShown(main_ids::Progress, false);
+    m_rhythm.ResumePolling();
 }
 
 void CVORNDlg::OnProgressReport(std::uint16_t count) {
@@ -348,7 +342,7 @@ void CVORNDlg::OnProgressReport(std::uint16_t count) {
 
 void CVORNDlg::FinishTransfer() {
     m_tables.FinishTransfer();
-    if (m_transfer.reloadAfterDownload) m_configuration.ReloadAfterDownload();
+    if (m_transfer.TakeReload()) m_configuration.ReloadAfterDownload();
 }
 
 bool CVORNDlg::OnDownloadRequest() {
@@ -360,12 +354,12 @@ void CVORNDlg::OnClearRequest() {
 }
 
 void CVORNDlg::OnCountClear() {
-    if (!m_cycle.Connected() || m_transfer.busy) return;
+    if (!m_cycle.Connected() || m_transfer.State().busy) return;
     m_rawTool.CountClear();
 }
 
 void CVORNDlg::OnRawCommand(int id) {
-    const bool idle = m_cycle.Connected() && !m_transfer.busy;
+    const bool idle = m_cycle.Connected() && !m_transfer.State().busy;
     switch (id) {
         case main_ids::BtnRead:
             if (idle) m_rawTool.Read();

@@ -16,7 +16,7 @@
 #include "app/RawRegisterTool.h"
 #include "app/TableCommands.h"
 #include "app/TablePreviewWindow.h"
-#include "app/TransferState.h"
+#include "app/TransferRhythm.h"
 #include "comp/WorkingTable.h"
 #include "config/ChannelModel.h"
 #include "files/ParameterBlock.h"
@@ -33,6 +33,7 @@
 #include "protocol/FrameLog.h"
 #include "protocol/PollCycle.h"
 #include "session/Session.h"
+#include "session/Transfer.h"
 #include "wire/Codes.h"
 
 namespace vorn {
@@ -62,7 +63,7 @@ class CVORNDlg : public IWindowLogic {
     bool OnDownloadRequest();
 
     const ChannelModel& Model() const { return m_model; }
-    const TransferState& Transfer() const { return m_transfer; }
+    const TransferState& Transfer() const { return m_transfer.State(); }
     const WorkingTable& Table() const { return m_table; }
     bool Connected() const { return m_cycle.Connected(); }
     const Session& UnitSession() const { return m_session; }
@@ -127,7 +128,9 @@ class CVORNDlg : public IWindowLogic {
     // The session's clock: the ticks of the slowest timer running, by its period.
     Session::Clock::time_point m_sessionNow{};
     ChannelModel m_model;
-    TransferState m_transfer;
+    // The one transfer, and the timers and bar around it.
+    ::vorn::Transfer m_transfer;
+    TransferRhythm m_rhythm;
     WorkingTable m_table;
 
     Appearance m_appearance;

@@ -4,7 +4,6 @@
 
 #include "app/Appearance.h"
 #include "app/PanelLayout.h"
-#include "app/TransferState.h"
 #include "config/CParamDlg.h"
 #include "config/ChannelModel.h"
 #include "config/EntryKind.h"
@@ -15,6 +14,7 @@
 #include "protocol/Frames.h"
 #include "protocol/PollCycle.h"
 #include "protocol/RegisterWrites.h"
+#include "session/TransferState.h"
 
 namespace vorn {
 

@@ -23,19 +23,19 @@ std::string Text(std::string_view text) {
 }  // namespace
 
 ConfigurationCommands::ConfigurationCommands(
-    const bool& initialised, Session& session, ChannelModel& model, TransferState& transfer,
-    IDialogs& dialogs, IFiles& files, IWindowSystem& windows, ChannelPanel& panel,
-    TableCommands& tables, std::function<void(ParameterBlockView block)> loadBlock)
+    const bool& initialised, Session& session, ChannelModel& model, Transfer& transfer,
+    TransferRhythm& rhythm, IDialogs& dialogs, IFiles& files, IWindowSystem& windows,
+    ChannelPanel& panel, std::function<void(ParameterBlockView block)> loadBlock)
     : m_initialised(initialised),
       m_session(session),
       m_serial(session.Serial()),
       m_model(model),
       m_transfer(transfer),
+      m_rhythm(rhythm),
       m_dialogs(dialogs),
       m_files(files),
       m_windows(windows),
       m_panel(panel),
-      m_tables(tables),
       m_loadBlock(std::move(loadBlock)) {}
 
 void ConfigurationCommands::Attach(IControls& controls, ITimers& timers) {
@@ -60,12 +60,12 @@ void ConfigurationCommands::OnCommand(int id) {
 }
 
 bool ConfigurationCommands::ConnectedAndIdle() const {
-    return m_session.CanStartTransfer(m_transfer.busy);
+    return m_session.CanStartTransfer(m_transfer.State().busy);
 }
 
 void ConfigurationCommands::OnSave() {
     // No unit is needed: the file carries the block and the type code as they stand.
-    if (!m_initialised || m_transfer.busy) return;
+    if (!m_initialised || m_transfer.State().busy) return;
     const std::optional<std::string> chosen = m_dialogs.saveFileName(Text(config_text::SaveFilter));
     if (!chosen) return;
     const ConfigurationFileBytes file = SaveConfiguration(m_model);
@@ -108,7 +108,7 @@ void ConfigurationCommands::OnOpen() {
 }
 
 void ConfigurationCommands::OnCompareWithFile() {
-    if (!m_initialised || m_transfer.busy) return;
+    if (!m_initialised || m_transfer.State().busy) return;
     const std::optional<IFiles::ReadResult> read = ReadChosenFile();
     if (!read) return;
     const OpenedConfiguration file = ReadConfigurationFile(read->bytes, m_model.unitTypeCode);
@@ -163,34 +163,23 @@ void ConfigurationCommands::StartParameterDownload(const ParameterDownload& down
     m_controls->setEnabled(CheckWindowRange, false);
     m_controls->setEnabled(CheckCompensation, false);
     m_controls->setShown(Progress, true);
-    m_transfer.busy = true;
-    // The monitor timer keeps running.
-    m_timers->stop(PollCycle::PollTimer);
-    m_transfer.transferKind = TransferKind::LastBlock;
-    m_transfer.transferRunning = true;
+    m_transfer.BeginBlockWrite(TransferKind::LastBlock, true);
     m_serial.QueueCommand(download[last].code, download[last].payload);
-    // The bar's position stays where it is until the first slice goes out.
-    m_controls->setRange(Progress, 0, ParameterBlockSize);
-    m_transfer.bytesSent = 0;
-    m_transfer.reloadAfterDownload = true;
-    m_timers->start(PollCycle::TransferTimer, PollCycle::TransferPeriodMs);
+    // The monitor timer keeps running; the bar's position stays where it is until the first
+    // slice goes out.
+    m_rhythm.Enter(TransferRhythm::Monitor::KeepsRunning, ParameterBlockSize,
+                   TransferRhythm::Bar::WhereItIs);
     // The wizard's download leaves the label's text as the last transfer left it.
     if (const std::optional<std::string_view> label = download.StatusLabelText()) {
-        m_transfer.labelVisible = 1;
+        m_transfer.ShowLabel();
         m_controls->setText(StatusLabel, Text(*label));
         m_controls->setShown(StatusLabel, true);
     }
-    m_tables.AwaitProgressReports();
 }
 
 void ConfigurationCommands::ReloadAfterDownload() {
-    m_transfer.reloadAfterDownload = false;
-    m_timers->stop(PollCycle::PollTimer);
-    m_timers->stop(PollCycle::MonitorTimer);
-    m_controls->setRange(Progress, 0, ParameterBlockSize);
-    m_controls->setProgress(Progress, 0);
-    m_timers->start(PollCycle::TransferTimer, PollCycle::TransferPeriodMs);
-    m_controls->setShown(Progress, true);
+    m_rhythm.Enter(TransferRhythm::Monitor::Stops, ParameterBlockSize,
+                   TransferRhythm::Bar::FromZero);
     // Nothing is read back from the unit: the block in memory is what it now holds.
     m_loadBlock(m_model.parameterBlock);
     m_panel.Refresh();

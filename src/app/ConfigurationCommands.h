@@ -6,8 +6,7 @@
 
 #include "app/CCompareDlg.h"
 #include "app/ChannelPanel.h"
-#include "app/TableCommands.h"
-#include "app/TransferState.h"
+#include "app/TransferRhythm.h"
 #include "config/ChannelModel.h"
 #include "files/ParameterBlock.h"
 #include "files/ParameterDownload.h"
@@ -19,6 +18,7 @@
 #include "platform/IWindowLogic.h"
 #include "protocol/PollCycle.h"
 #include "session/Session.h"
+#include "session/Transfer.h"
 
 namespace vorn {
 
@@ -33,8 +33,8 @@ class ConfigurationCommands {
     // `loadBlock` decodes a parameter block into the model as a parameter memory image is
     // decoded, ending with "Load Complete!!" and the poll and monitor timers running again.
     ConfigurationCommands(const bool& initialised, Session& session, ChannelModel& model,
-                          TransferState& transfer, IDialogs& dialogs, IFiles& files,
-                          IWindowSystem& windows, ChannelPanel& panel, TableCommands& tables,
+                          Transfer& transfer, TransferRhythm& rhythm, IDialogs& dialogs,
+                          IFiles& files, IWindowSystem& windows, ChannelPanel& panel,
                           std::function<void(ParameterBlockView block)> loadBlock);
 
     void Attach(IControls& controls, ITimers& timers);
@@ -64,12 +64,12 @@ class ConfigurationCommands {
     const Session& m_session;
     CdsSerial& m_serial;
     ChannelModel& m_model;
-    TransferState& m_transfer;
+    Transfer& m_transfer;
+    TransferRhythm& m_rhythm;
     IDialogs& m_dialogs;
     IFiles& m_files;
     IWindowSystem& m_windows;
     ChannelPanel& m_panel;
-    TableCommands& m_tables;
     std::function<void(ParameterBlockView block)> m_loadBlock;
     IControls* m_controls = nullptr;
     ITimers* m_timers = nullptr;

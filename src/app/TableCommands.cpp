@@ -39,9 +39,6 @@ constexpr std::string_view kTableMemoryNotSaved = comp_text::TableMemoryNotSaved
 constexpr std::string_view kDownloadNotQueued = "Download Fail!! (transmit queue full)";
 constexpr std::string_view kReadNotQueued = "Compensation Mem. Read Fail!! (transmit queue full)";
 
-constexpr std::chrono::milliseconds kTransferTick{PollCycle::TransferPeriodMs};
-constexpr std::chrono::milliseconds kPollTick{PollCycle::PollPeriodMs};
-
 std::string Text(std::string_view text) {
     return std::string(text);
 }
@@ -53,12 +50,14 @@ std::vector<std::uint8_t> BytesOf(const std::string& text) {
 }  // namespace
 
 TableCommands::TableCommands(Session& session, ChannelModel& model, WorkingTable& table,
-                             TransferState& transfer, IDialogs& dialogs, IFiles& files)
+                             Transfer& transfer, TransferRhythm& rhythm, IDialogs& dialogs,
+                             IFiles& files)
     : m_session(session),
       m_serial(session.Serial()),
       m_model(model),
       m_table(table),
       m_transfer(transfer),
+      m_rhythm(rhythm),
       m_cycle(session.Cycle()),
       m_dialogs(dialogs),
       m_files(files) {}
@@ -95,7 +94,7 @@ void TableCommands::OnCommand(int id) {
 }
 
 bool TableCommands::ConnectedAndIdle() const {
-    return m_session.CanStartTransfer(m_transfer.busy);
+    return m_session.CanStartTransfer(m_transfer.State().busy);
 }
 
 // Opening a table.
@@ -120,7 +119,7 @@ void TableCommands::ShowResult(const std::string& message) {
 }
 
 void TableCommands::OnOpenTable() {
-    if (m_transfer.busy) return;
+    if (m_transfer.State().busy) return;
     RecomputeResolution(m_model, m_controls->text(EditPitch));
 
     if (m_dialogs.messageBox(Text(kOpenMemoryFile), BoxButtons::YesNo) == BoxAnswer::Yes) {
@@ -189,10 +188,7 @@ bool TableCommands::StartTableTransfer(const TableDownload& download, bool write
     SetCheckBoxesEnabled(false);
     m_controls->setShown(Progress, true);
     if (writeReport) WriteTableReport();
-    m_transfer.busy = true;
-    m_timers->stop(PollCycle::PollTimer);
-    m_transfer.transferKind = TransferKind::FirstTableHalf;
-    m_transfer.transferRunning = true;
+    m_transfer.BeginBlockWrite(TransferKind::FirstTableHalf, false);
     m_download = download;
     if (!SendTableHalf(TableHalf::First)) return false;
     ShowStatusLabel(statusText);
@@ -213,18 +209,19 @@ void TableCommands::WriteTableReport() {
 }
 
 bool TableCommands::SendTableHalf(TableHalf half) {
-    if (half == TableHalf::Second) m_transfer.transferKind = TransferKind::LastBlock;
+    if (half == TableHalf::Second) m_transfer.BeginSecondHalf();
     const BlockWritePayload payload = m_download->Half(half);
     if (!m_serial.QueueCommand(cmd::BlockWrite, payload)) {
         EndTransfer(kDownloadNotQueued);
         return false;
     }
-    m_controls->setRange(Progress, 0, BlockWriteDataSize);
-    m_transfer.bytesSent = 0;
+    // The monitor timer keeps running through a download.
     if (half == TableHalf::First) {
-        m_timers->start(PollCycle::TransferTimer, PollCycle::TransferPeriodMs);
+        m_rhythm.Enter(TransferRhythm::Monitor::KeepsRunning, BlockWriteDataSize,
+                       TransferRhythm::Bar::WhereItIs);
+    } else {
+        m_controls->setRange(Progress, 0, BlockWriteDataSize);
     }
-    m_progressWait.AwaitProgress();
     return true;
 }
 
@@ -232,22 +229,15 @@ void TableCommands::OnStoreConfiguration() {
     if (!ConnectedAndIdle()) return;
     if (m_dialogs.messageBox(Text(kProceed), BoxButtons::OkCancel) != BoxAnswer::Ok) return;
     SetCheckBoxesEnabled(false);
-    m_transfer.busy = true;
+    m_transfer.BeginStore();
     if (!m_serial.QueueCommand(cmd::StoreConfiguration, nullptr, 0)) {
         EndTransfer(kDownloadNotQueued);
         return;
     }
-    m_transfer.transferRunning = true;
-    m_transfer.transferKind = TransferKind::LastBlock;
-    m_timers->stop(PollCycle::PollTimer);
-    m_timers->stop(PollCycle::MonitorTimer);
     // Bytes sent is not reset: the bar starts from everything handed over since the last reset.
-    m_controls->setRange(Progress, 0, BlockWriteDataSize);
-    m_controls->setProgress(Progress, 0);
-    m_timers->start(PollCycle::TransferTimer, PollCycle::TransferPeriodMs);
-    m_controls->setShown(Progress, true);
+    m_rhythm.Enter(TransferRhythm::Monitor::Stops, BlockWriteDataSize,
+                   TransferRhythm::Bar::FromZero);
     ShowStatusLabel(kSavingConfig);
-    m_progressWait.AwaitProgress();
 }
 
 void TableCommands::OnReadTableMemory() {
@@ -258,18 +248,12 @@ void TableCommands::OnReadTableMemory() {
         m_dialogs.messageBox(Text(kReadNotQueued), BoxButtons::Ok);
         return;
     }
-    m_timers->stop(PollCycle::PollTimer);
-    m_timers->stop(PollCycle::MonitorTimer);
-    m_controls->setRange(Progress, 0, TableMemorySize);
-    m_controls->setProgress(Progress, 0);
-    m_timers->start(PollCycle::TransferTimer, PollCycle::TransferPeriodMs);
-    m_controls->setShown(Progress, true);
-    m_transfer.tableMemorySaveMode = true;
-    m_tableMemoryWait.AwaitTableMemory();
+    m_rhythm.Enter(TransferRhythm::Monitor::Stops, TableMemorySize, TransferRhythm::Bar::FromZero);
+    m_transfer.BeginTableMemoryRead();
 }
 
 void TableCommands::SaveTableMemory(std::span<const std::uint8_t, TableMemorySize> block) {
-    m_tableMemoryWait.Stop();
+    m_transfer.TableMemoryArrived();
     // Copied before the dialog: ticks go on while it is open and may cut the next frame into
     // the response buffer.
     TableMemory memory{};
@@ -293,18 +277,16 @@ void TableCommands::SaveTableMemory(std::span<const std::uint8_t, TableMemorySiz
 // What the timer cycle hands back.
 
 void TableCommands::OnSliceSent(int sent) {
-    m_transfer.bytesSent += sent;
-    if (sent > 0 && m_transfer.transferRunning) {
-        m_controls->setProgress(Progress, m_transfer.bytesSent);
+    if (m_transfer.SliceSent(sent)) {
+        m_controls->setProgress(Progress, m_transfer.State().bytesSent);
         BlinkStatusLabel();
     }
 }
 
 ProgressStep TableCommands::OnProgressReport(std::uint16_t count) {
-    const ProgressStep step = DecideProgressReport(m_transfer.transferKind, count);
+    const ProgressStep step = m_transfer.ProgressReport(count);
     switch (step) {
         case ProgressStep::ShowCount:
-            m_progressWait.ProgressReported(m_now);
             m_controls->setProgress(Progress, count);
             BlinkStatusLabel();
             break;
@@ -323,29 +305,23 @@ void TableCommands::FinishTransfer() {
 }
 
 void TableCommands::EndTransfer(std::string_view result) {
-    m_transfer.transferRunning = false;
-    m_transfer.transferKind = TransferKind::None;
-    m_progressWait.Stop();
+    m_transfer.End();
     m_download.reset();
-    m_timers->stop(PollCycle::TransferTimer);
+    m_rhythm.StopTransferTimer();
     m_controls->setShown(StatusLabel, false);
     m_dialogs.messageBox(Text(result), BoxButtons::Ok);
-    m_timers->start(PollCycle::PollTimer, PollCycle::PollPeriodMs);
-    m_timers->start(PollCycle::MonitorTimer, PollCycle::MonitorPeriodMs);
-    m_controls->setShown(Progress, false);
-    m_transfer.busy = false;
+    m_rhythm.ResumePolling();
+    m_transfer.Release();
     SetCheckBoxesEnabled(true);
     if (m_releaseLatch) m_releaseLatch();
 }
 
 void TableCommands::EndTableMemoryRead(std::string_view result) {
-    m_tableMemoryWait.Stop();
-    m_timers->stop(PollCycle::TransferTimer);
+    m_transfer.TableMemoryArrived();
+    m_rhythm.StopTransferTimer();
     m_dialogs.messageBox(Text(result), BoxButtons::Ok);
-    m_timers->start(PollCycle::PollTimer, PollCycle::PollPeriodMs);
-    m_timers->start(PollCycle::MonitorTimer, PollCycle::MonitorPeriodMs);
-    m_controls->setShown(Progress, false);
-    m_transfer.tableMemorySaveMode = false;
+    m_rhythm.ResumePolling();
+    m_transfer.EndTableMemoryRead();
 }
 
 bool TableCommands::LineIdle() const {
@@ -355,43 +331,32 @@ bool TableCommands::LineIdle() const {
 }
 
 void TableCommands::OnTickEnd(int timerId) {
-    // The timeout's clock is the transfer timer. A memory block decoded in the middle of a
-    // transfer (the load's own, when Write to MEM came while the unit was still loading, or one
-    // made of bytes out of step) stops that timer, as every decode does; the poll timer's ticks
-    // count then, or the window would stay busy for good.
-    if (timerId == PollCycle::TransferTimer) {
-        m_now += kTransferTick;
-    } else if (timerId == PollCycle::PollTimer && !m_timers->isRunning(PollCycle::TransferTimer)) {
-        m_now += kPollTick;
-    } else {
-        return;
-    }
-    const bool idle = LineIdle();
-    if (m_progressWait.Overdue(m_now, idle) == TransferTimeout::Awaited::ProgressReports) {
-        // A parameter download that never landed has nothing to reload.
-        m_transfer.reloadAfterDownload = false;
-        m_session.GiveUpTransfer();
-        EndTransfer(comp_text::TransferTimedOut);
-    }
-    if (m_tableMemoryWait.Overdue(m_now, idle) == TransferTimeout::Awaited::TableMemoryBlock) {
-        // Given up: a block that came after this would be the one the read was owed. Only this
-        // read is forgotten; the connect's parameter read, say, stays owed.
-        m_session.GiveUp(RequestKind::TableMemoryRead);
-        EndTableMemoryRead(comp_text::TableMemoryReadTimedOut);
+    switch (m_transfer.Tick(timerId, m_timers->isRunning(PollCycle::TransferTimer), LineIdle())) {
+        case Transfer::Overdue::Transfer:
+            m_session.GiveUpTransfer();
+            EndTransfer(comp_text::TransferTimedOut);
+            break;
+        case Transfer::Overdue::TableMemoryRead:
+            // Given up: a block that came after this would be the one the read was owed. Only
+            // this read is forgotten; the connect's parameter read, say, stays owed.
+            m_session.GiveUp(RequestKind::TableMemoryRead);
+            EndTableMemoryRead(comp_text::TableMemoryReadTimedOut);
+            break;
+        case Transfer::Overdue::Nothing:
+            break;
     }
 }
 
 // The status label and the check boxes.
 
 void TableCommands::ShowStatusLabel(std::string_view text) {
-    m_transfer.labelVisible = 1;
+    m_transfer.ShowLabel();
     m_controls->setText(StatusLabel, Text(text));
     m_controls->setShown(StatusLabel, true);
 }
 
 void TableCommands::BlinkStatusLabel() {
-    m_transfer.labelVisible = m_transfer.labelVisible == 0 ? 1 : 0;
-    m_controls->setShown(StatusLabel, m_transfer.labelVisible == 1);
+    m_controls->setShown(StatusLabel, m_transfer.Blink());
 }
 
 void TableCommands::SetCheckBoxesEnabled(bool enabled) {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/TransferState.h"
+#include "app/TransferRhythm.h"
 #include "comp/OpenTable.h"
 #include "comp/TableDownload.h"
 #include "comp/WorkingTable.h"
@@ -20,8 +20,8 @@
 #include "platform/ITimers.h"
 #include "protocol/PollCycle.h"
 #include "session/Session.h"
+#include "session/Transfer.h"
 #include "session/TransferDecisions.h"
-#include "session/TransferTimeout.h"
 #include "wire/Codes.h"
 
 namespace vorn {
@@ -37,8 +37,8 @@ class TableCommands {
     // Files are read whole up to this size; a bigger one is refused before it is looked at.
     static constexpr std::size_t MaxFileBytes = MaxTableFileBytes;
 
-    TableCommands(Session& session, ChannelModel& model, WorkingTable& table,
-                  TransferState& transfer, IDialogs& dialogs, IFiles& files);
+    TableCommands(Session& session, ChannelModel& model, WorkingTable& table, Transfer& transfer,
+                  TransferRhythm& rhythm, IDialogs& dialogs, IFiles& files);
 
     void Attach(IControls& controls, ITimers& timers);
     // What releases the conversion window's download-request latch; called whenever a transfer
@@ -63,9 +63,6 @@ class TableCommands {
     void SaveTableMemory(std::span<const std::uint8_t, TableMemorySize> block);
     // The end of every transfer that completed: "Download Complete!!", timers and controls back.
     void FinishTransfer();
-    // A block write queued elsewhere (the parameter download) waits for its progress reports
-    // under the same transfer timeout.
-    void AwaitProgressReports() { m_progressWait.AwaitProgress(); }
 
   private:
     void OnOpenTable();
@@ -109,7 +106,8 @@ class TableCommands {
     CdsSerial& m_serial;
     ChannelModel& m_model;
     WorkingTable& m_table;
-    TransferState& m_transfer;
+    Transfer& m_transfer;
+    TransferRhythm& m_rhythm;
     const PollCycle& m_cycle;
     IDialogs& m_dialogs;
     IFiles& m_files;
@@ -119,11 +117,6 @@ class TableCommands {
 
     // The table download under way, laid out when it started.
     std::optional<TableDownload> m_download;
-    // Progress reports of a block write or store configuration, and the block of a table memory
-    // read: each has its own wait, as a read may be asked for while a download runs.
-    TransferTimeout m_progressWait;
-    TransferTimeout m_tableMemoryWait;
-    TransferTimeout::Clock::time_point m_now{};  // advanced by the transfer timer's ticks
 };
 
 }  // namespace vorn

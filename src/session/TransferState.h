@@ -4,8 +4,8 @@
 
 namespace vorn {
 
-// The main window's transfer state, shared by the timer cycle, the transfers and the parameter
-// download. Every command that changes the unit tests busy before it starts.
+// A unit session's transfer state, written by its Transfer alone and read by the timer cycle and
+// the commands. Every command that changes the unit tests busy before it starts.
 struct TransferState {
     bool busy = false;
     bool transferRunning = false;  // suspends the idle poll and the watchdog's firing
@@ -13,7 +13,7 @@ struct TransferState {
     int bytesSent = 0;     // bytes handed to the port since the last reset; drives the bar
     int labelVisible = 0;  // 0 or 1, so the status label blinks
     bool reloadAfterDownload = false;
-    bool tableMemorySaveMode = false;  // the next memory block is table memory, not parameters
+    bool tableMemorySaveMode = false;  // a table memory read is out: the watchdog pauses
 };
 
 }  // namespace vorn

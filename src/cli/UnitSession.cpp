@@ -26,6 +26,7 @@ UnitSession::UnitSession(std::string device, IPort& port, IFiles& files, const C
     m_port.setEventHandler([this](unsigned eventBits) {
         // A hang-up (a pulled cable) shows as a line error; the wait that then runs out says so.
         if ((eventBits & IPort::LineError) != 0) m_lineError = true;
+        if ((eventBits & IPort::DeviceGone) != 0) m_deviceGone = true;
         const int before = m_serial.ReceiveRing().Count();
         m_serial.OnComEvent(eventBits);
         if (m_serial.ReceiveRing().Count() != before) m_heard = true;
@@ -57,6 +58,15 @@ void UnitSession::Start(Clock::time_point now) {
 void UnitSession::Tick(Clock::time_point now) {
     m_now = now;
     if (Finished()) return;
+    // A pulled cable ends the unit at once: nothing queued could reach it, and waiting for the
+    // rest of a block to be paced out to a dead port only delays the news.
+    if (m_deviceGone) {
+        const bool waiting = m_wait.Waiting() != TransferTimeout::Awaited::Nothing;
+        Finish({waiting ? m_waitCode : ExitCode::NoAnswer,
+                (waiting ? m_waitMessage : std::string("The unit's port went away")) +
+                    " (its device went away: a pulled cable?)"});
+        return;
+    }
     m_session.QueueConnectWhenQuiet(now);
     m_sent += m_serial.SendSlice();
     m_session.AfterSlices();

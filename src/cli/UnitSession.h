@@ -116,6 +116,7 @@ class UnitSession final : public UnitContext {
     bool m_hasImage = false;
     bool m_identified = false;
     bool m_lineError = false;
+    bool m_deviceGone = false;
     bool m_heard = false;  // bytes came from the unit since the last tick
 
     TransferTimeout m_wait;

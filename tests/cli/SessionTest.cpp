@@ -99,6 +99,29 @@ TEST(Session, AWaitThatRunsOutAfterALineErrorSaysSo) {
     EXPECT_NE(unit.Result().text.find("line error"), std::string::npos) << unit.Result().text;
 }
 
+// A pulled cable ends the unit on the next tick, in the middle of a download too, with the
+// code of what it was waiting for; not once the timeout has run out.
+TEST(Session, APulledCableEndsTheUnitAtOnceWithWhatItWaitedFor) {
+    UnitHarness idle(OperationKind::ClearCounts);
+    idle.Connect();
+    idle.TickUntilIdle();
+    idle.port.raise(IPort::DeviceGone);
+    idle.Tick();
+    ASSERT_TRUE(idle.Finished());
+    EXPECT_NE(idle.Result().text.find("pulled cable"), std::string::npos) << idle.Result().text;
+
+    CliOptions options = OptionsFor(OperationKind::StoreConfig);
+    options.yes = true;
+    UnitHarness storing(options);
+    storing.Connect();
+    storing.TickUntilIdle();
+    ASSERT_FALSE(storing.Finished());
+    storing.port.raise(IPort::DeviceGone);
+    storing.Tick();
+    ASSERT_TRUE(storing.Finished());
+    EXPECT_EQ(storing.Result().code, ExitCode::TransferFailed) << storing.Result().text;
+}
+
 TEST(Session, AnInterruptEndsAUnitAsInterruptedWhereverItIs) {
     UnitHarness connecting(OperationKind::Identify);
     connecting.Start();

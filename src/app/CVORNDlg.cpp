@@ -260,7 +260,11 @@ void CVORNDlg::OnTimer(int id) {
         if (m_monitor.KeepAlive() < 0) m_monitorActive = false;
     }
     m_tables.OnTickEnd(id);
-    m_controls->setPicture(main_ids::PicLink, m_appearance.Picture(m_cycle.NextIndicatorPicture()));
+    // The phase flips on every tick; the screen follows it at a human rate.
+    const std::string picture = m_appearance.Picture(m_cycle.NextIndicatorPicture());
+    if (m_indicator.Show(m_sessionNow, m_cycle.Connected(), picture)) {
+        m_controls->setPicture(main_ids::PicLink, picture);
+    }
     if (m_cycle.CountDown(m_transfer.State().busy, m_transfer.State().tableMemorySaveMode,
                           m_transfer.State().transferRunning, sliceWasGoingOut)) {
         LoseLink();

@@ -11,6 +11,7 @@
 #include "app/CMtrDlg.h"
 #include "app/ChannelPanel.h"
 #include "app/ConfigurationCommands.h"
+#include "app/IndicatorPace.h"
 #include "app/PanelLayout.h"
 #include "app/PortListRefresh.h"
 #include "app/RawRegisterTool.h"
@@ -127,6 +128,7 @@ class CVORNDlg : public IWindowLogic {
     PollCycle& m_cycle = m_session.Cycle();
     // The session's clock: the ticks of the slowest timer running, by its period.
     Session::Clock::time_point m_sessionNow{};
+    IndicatorPace m_indicator;
     ChannelModel m_model;
     // The one transfer, and the timers and bar around it.
     ::vorn::Transfer m_transfer;

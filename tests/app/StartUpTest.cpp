@@ -74,7 +74,7 @@ TEST_F(StartUpTest, FailedOpenShowsNoBoxAndLeavesTheReasonOnTheLinkIndicator) {
     EXPECT_FALSE(std::filesystem::exists(dir / "init.cfg"));
     ASSERT_TRUE(tick(0));
     EXPECT_EQ(main.picture(PicLink), "set0/link_off_0");
-    tick(0);
+    ticks(0, 5);  // 300 ms: the other picture of the pair
     EXPECT_EQ(main.picture(PicLink), "set0/link_off_1");
 
     port.allowOpens();

@@ -111,15 +111,30 @@ TEST_F(TimerCycleTest, TicksWhileASliceIsGoingOutDoNotRunTheWatchdogDown) {
     EXPECT_FALSE(window->Connected());
 }
 
-TEST_F(TimerCycleTest, LinkIndicatorBlinksInTheCurrentSet) {
+// The cycle flips the indicator's phase on every tick; the screen changes at most every 250 ms
+// (five poll ticks), and a lost link shows on the next tick.
+TEST_F(TimerCycleTest, LinkIndicatorBlinksInTheCurrentSetAtAHumanRate) {
     StartLoaded(4);
     tick(0);
     const std::string first = main.picture(PicLink);
+    std::size_t changes = 0;
+    std::string shown = first;
+    for (int i = 0; i < 40; ++i) {
+        tick(i % 2 == 0 ? 0 : 50);
+        if (main.picture(PicLink) != shown) {
+            ++changes;
+            shown = main.picture(PicLink);
+        }
+        EXPECT_TRUE(shown == "set1/link_on_0" || shown == "set1/link_on_1") << shown;
+    }
+    // 20 poll ticks are one second: four changes at most, and it does blink.
+    EXPECT_GE(changes, 3u);
+    EXPECT_LE(changes, 4u);
+
+    for (int i = 0; i < 40 && window->Connected(); ++i) tick(50);
+    ASSERT_FALSE(window->Connected());
     tick(0);
-    const std::string second = main.picture(PicLink);
-    EXPECT_NE(first, second);
-    EXPECT_TRUE(first == "set1/link_on_0" || first == "set1/link_on_1") << first;
-    EXPECT_TRUE(second == "set1/link_on_0" || second == "set1/link_on_1") << second;
+    EXPECT_EQ(main.picture(PicLink).rfind("set1/link_off_", 0), 0u) << main.picture(PicLink);
 }
 
 TEST_F(TimerCycleTest, LinkLossLeavesTheMonitorShownAndItsCountsStill) {

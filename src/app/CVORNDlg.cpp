@@ -147,7 +147,6 @@ bool CVORNDlg::OpenLink() {
     m_controls->setTooltip(main_ids::PicLink, "");
     m_lastUsedPort = m_portNumber;
     m_timers->start(PollCycle::MonitorTimer, PollCycle::MonitorPeriodMs);
-    m_cycle.ArmAfterOpen();
     // The connect's frames wait for a quiet line; the session queues them on a later tick.
     m_session.Opened(m_sessionNow, true);
     return true;
@@ -239,7 +238,7 @@ void CVORNDlg::AdvanceSessionClock(int id) {
 void CVORNDlg::OnTimer(int id) {
     AdvanceSessionClock(id);
     const bool sliceWasGoingOut = m_serial.SliceGoingOut();
-    if (m_cycle.CutsFrames(m_serial.IsOpen())) {
+    if (m_session.Live()) {
         m_session.QueueConnectWhenQuiet(m_sessionNow);
         Dispatch(m_session.CutFrame());
         if (const auto unasked = m_session.TakeUnaskedIdentification()) {
@@ -247,13 +246,7 @@ void CVORNDlg::OnTimer(int id) {
         }
         m_tables.OnSliceSent(m_serial.SendSlice());
     }
-    if (id == PollCycle::PollTimer) {
-        const int taken = m_serial.SendSlice();
-        if (PollCycle::WantsIdlePoll(id, taken, m_serial.TransmitRing().Count(),
-                                     m_transfer.State().transferRunning)) {
-            m_serial.QueueCommand(cmd::IdlePoll, nullptr, 0);
-        }
-    }
+    if (id == PollCycle::PollTimer) m_session.PollSlice(m_transfer.State().transferRunning);
     m_session.AfterSlices();
     if (id == PollCycle::MonitorTimer) {
         if (m_monitorActive) m_monitor.Refresh();
@@ -265,22 +258,10 @@ void CVORNDlg::OnTimer(int id) {
     if (m_indicator.Show(m_sessionNow, m_cycle.Connected(), picture)) {
         m_controls->setPicture(main_ids::PicLink, picture);
     }
-    if (m_cycle.CountDown(m_transfer.State().busy, m_transfer.State().tableMemorySaveMode,
-                          m_transfer.State().transferRunning, sliceWasGoingOut)) {
-        LoseLink();
+    if (m_session.CountDown(m_transfer.State(), sliceWasGoingOut)) {
+        m_appearance.Resize(Appearance::CompactWidth);
     }
     if (m_portListRefresh.OnTick(id, m_controls->shown(main_ids::ComboPort))) RefreshPortList();
-}
-
-void CVORNDlg::LoseLink() {
-    // The rest of a slice is dropped, not held for the next connect: by then the unit may have
-    // been reset and would take the tail of a frame for a new one. What came in and was not yet
-    // cut goes as well, for the same reason the other way: a frame cut short, or bytes out of
-    // step, would take the next connect's answers for their own, and a connect gets only as many
-    // frames cut as the watchdog gives it ticks, so the unit could not be loaded again.
-    ClosePort();
-    m_session.LinkLost();
-    m_appearance.Resize(Appearance::CompactWidth);
 }
 
 // The port's device went away (a USB adapter pulled out): the link is lost at once rather than
@@ -288,8 +269,8 @@ void CVORNDlg::LoseLink() {
 // the transfer then ends by its timeout.
 void CVORNDlg::OnDeviceGone() {
     if (!m_serial.IsOpen()) return;
-    m_cycle.SetConnected(false);
-    LoseLink();
+    m_session.LinkLost();
+    m_appearance.Resize(Appearance::CompactWidth);
 }
 
 void CVORNDlg::Dispatch(const Answer& answer) {

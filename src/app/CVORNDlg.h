@@ -99,8 +99,6 @@ class CVORNDlg : public IWindowLogic {
     // The timer cycle and what it dispatches.
     void OnTimer(int id);
     void AdvanceSessionClock(int id);
-    // The disconnected state after a lost link: port closed, unsent rest dropped, compact.
-    void LoseLink();
     void OnDeviceGone();
     void Dispatch(const Answer& answer);
     // A parameter memory image, or the parameter block after a download, decoded into the model.

@@ -8,6 +8,8 @@ Session::Session(IPort& port, IFrameObserver& frameLog)
 }
 
 void Session::Opened(Clock::time_point now, bool readParameterMemory) {
+    m_cycle.SetConnected(true);
+    m_cycle.ArmAfterOpen();
     m_serial.DropReceived();
     m_ledger.Forget();
     m_readParameterMemory = readParameterMemory;
@@ -21,6 +23,23 @@ bool Session::QueueConnectWhenQuiet(Clock::time_point now) {
     m_serial.QueueCommand(cmd::StartRequest, nullptr, 0);
     m_serial.QueueCommand(cmd::RegisterRead, BuildRegisterRead(addr::UnitIdentity));
     if (m_readParameterMemory) m_serial.QueueCommand(cmd::ReadParameterMemory, nullptr, 0);
+    return true;
+}
+
+void Session::PollSlice(bool transferRunning) {
+    const int taken = m_serial.SendSlice();
+    if (PollCycle::WantsIdlePoll(PollCycle::PollTimer, taken, m_serial.TransmitRing().Count(),
+                                 transferRunning)) {
+        m_serial.QueueCommand(cmd::IdlePoll, nullptr, 0);
+    }
+}
+
+bool Session::CountDown(const TransferState& transfer, bool sliceWasGoingOut) {
+    if (!m_cycle.CountDown(transfer.busy, transfer.tableMemorySaveMode, transfer.transferRunning,
+                           sliceWasGoingOut)) {
+        return false;
+    }
+    LinkLost();
     return true;
 }
 
@@ -105,6 +124,8 @@ void Session::GiveUpTransfer() {
 }
 
 void Session::LinkLost() {
+    if (m_serial.IsOpen()) m_serial.Close();
+    m_cycle.SetConnected(false);
     m_serial.DropUnsent();
     m_serial.DropReceived();
     m_ledger.Forget();

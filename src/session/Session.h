@@ -14,6 +14,7 @@
 #include "session/AnswerLedger.h"
 #include "session/QuietLine.h"
 #include "session/RequestKind.h"
+#include "session/TransferState.h"
 #include "wire/Codes.h"
 
 namespace vorn {
@@ -61,15 +62,23 @@ class Session {
     const PollCycle& Cycle() const { return m_cycle; }
     AnswerLedger& Ledger() { return m_ledger; }
 
-    // The port was just opened at `now`: what came in before belongs to the last connect and
-    // nothing is owed. The connect's frames (the start request, the unit identity read and, when
-    // asked, the parameter memory read) wait for a quiet line.
+    // The port was just opened at `now`: a unit is taken to be there, the watchdog grants the
+    // load its ticks, what came in before belongs to the last connect and nothing is owed. The
+    // connect's frames (the start request, the unit identity read and, when asked, the parameter
+    // memory read) wait for a quiet line.
     void Opened(Clock::time_point now, bool readParameterMemory);
+    // Frames are cut and slices counted: a unit is taken to be there on an open port.
+    bool Live() const { return m_cycle.CutsFrames(m_serial.IsOpen()); }
     bool ConnectWaiting() const { return m_quiet.Waiting(); }
     // On every tick before its slices: true on the tick the connect's frames are queued.
     bool QueueConnectWhenQuiet(Clock::time_point now);
+    // The poll timer's extra slice, and the idle poll when it found the line idle and no transfer
+    // runs.
+    void PollSlice(bool transferRunning);
     // On every tick after its slices: what came in before the start request left is dropped.
     void AfterSlices();
+    // The watchdog at the end of a tick; true when the link was lost on it (LinkLost done).
+    bool CountDown(const TransferState& transfer, bool sliceWasGoingOut);
 
     // Cuts one frame, if a whole one waits, and says what it answers. The payload stays valid
     // until the next cut.
@@ -94,8 +103,10 @@ class Session {
     // A transfer ended without its final report: its block writes and store are owed nothing.
     void GiveUpTransfer();
 
-    // The link is gone: the unsent rest and what came in uncut are dropped, nothing is owed, and
-    // a connect still waiting is off.
+    // The link is gone: the port is closed, no unit is taken to be there, the unsent rest and
+    // what came in uncut are dropped (by the next connect the unit may have been reset, and a
+    // frame cut short would take that connect's answers for its own), nothing is owed, and a
+    // connect still waiting is off.
     void LinkLost();
 
   private:

@@ -356,6 +356,20 @@ TEST_F(KeyTest, EveryKeyDownIsSeenOnceEvenWhenParentsAreOfferedIt) {
     EXPECT_EQ(logic.keys, (std::vector<Key>{Key::O, Key::Control, Key::S, Key::F1, Key::Other}));
 }
 
+// Qt makes each key event on the stack, so the next key-down often comes at the address of the
+// last: it is a key-down of its own, also on the same widget, also an Enter after a letter.
+TEST_F(KeyTest, AKeyDownAtTheLastOnesAddressIsANewOne) {
+    logic.cancelEnds = false;
+    for (int i = 0; i < 3; ++i) press(Edit, Qt::Key_X);
+    press(Edit, Qt::Key_Return);
+    press(Edit, Qt::Key_Return);
+    press(Button, Qt::Key_O);
+    press(Button, Qt::Key_O);
+    EXPECT_EQ(logic.keys, (std::vector<Key>{Key::Other, Key::Other, Key::Other, Key::Enter,
+                                            Key::Enter, Key::O, Key::O}));
+    EXPECT_EQ(logic.commands, (std::vector<int>{kIdOk, kIdOk}));
+}
+
 TEST_F(KeyTest, TheCloseBoxIsTheCancelCommand) {
     logic.cancelEnds = false;
     host.window().close();

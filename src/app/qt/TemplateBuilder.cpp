@@ -22,8 +22,13 @@ using main_template::Kind;
 QWidget* Create(const Control& c, QtWindow& window) {
     const QString caption = QString::fromUtf8(c.caption);
     switch (c.kind) {
-        case Kind::PushButton:
-            return new QPushButton(caption, &window);
+        case Kind::PushButton: {
+            // Enter is the window's key, never a click of the focused button: the key filter
+            // swallows it or makes it the OK command.
+            auto* button = new QPushButton(caption, &window);
+            button->setAutoDefault(false);
+            return button;
+        }
         case Kind::PictureButton:
             return new QtPictureButton(caption, &window);
         case Kind::CheckBox:

@@ -42,14 +42,19 @@ bool QtKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != &m_window) return false;
-    if (event == m_lastEvent && m_lastReceiver && widget->isAncestorOf(m_lastReceiver)) {
+    const auto* keyEvent = static_cast<QKeyEvent*>(event);
+    if (event == m_lastEvent && keyEvent->key() == m_lastKey &&
+        keyEvent->timestamp() == m_lastTimestamp && m_lastReceiver &&
+        widget == m_lastReceiver->parentWidget()) {
         m_lastReceiver = widget;
         return false;
     }
     m_lastEvent = event;
+    m_lastKey = keyEvent->key();
+    m_lastTimestamp = keyEvent->timestamp();
     m_lastReceiver = widget;
 
-    const Key key = MapKey(static_cast<QKeyEvent*>(event)->key());
+    const Key key = MapKey(keyEvent->key());
     if (m_logic.PreTranslateKeyDown(key)) return true;
     if (key == Key::Escape) {
         m_logic.OnCommand(kIdCancel);

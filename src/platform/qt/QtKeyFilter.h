@@ -26,8 +26,14 @@ class QtKeyFilter : public QObject {
   private:
     QWidget& m_window;
     IWindowLogic& m_logic;
-    // A key a child ignores is offered to its parents as the same event; it is one key-down.
+    // A key a child ignores is offered to its parent as the same event, one parent at a time;
+    // it is one key-down. A new key-down may come in an event at the same address (Qt makes them
+    // on the stack), so the event is known by its address, its key, its time stamp and the
+    // receiver, which for a step of the same key-down is the last receiver's parent, never the
+    // last receiver itself.
     const QEvent* m_lastEvent = nullptr;
+    int m_lastKey = 0;
+    unsigned long m_lastTimestamp = 0;
     QPointer<QWidget> m_lastReceiver;
 };
 

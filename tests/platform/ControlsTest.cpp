@@ -370,6 +370,16 @@ TEST_F(KeyTest, AKeyDownAtTheLastOnesAddressIsANewOne) {
     EXPECT_EQ(logic.commands, (std::vector<int>{kIdOk, kIdOk}));
 }
 
+// The filter watches the window's widgets, not the application: a widget added after the window
+// was built has its keys seen too.
+TEST_F(KeyTest, AWidgetAddedLaterHasItsKeysSeen) {
+    auto* later = new QLineEdit(&host.window());
+    later->show();
+    later->setFocus();
+    QTest::keyClick(later, Qt::Key_F1);
+    EXPECT_EQ(logic.keys, (std::vector<Key>{Key::F1}));
+}
+
 TEST_F(KeyTest, TheCloseBoxIsTheCancelCommand) {
     logic.cancelEnds = false;
     host.window().close();

@@ -1,17 +1,24 @@
 #include "platform/qt/QtKeyFilter.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QKeyEvent>
 
 namespace vorn {
 
+// On the window and each of its widgets, not on the application: the filter then sees only this
+// window's events, not every event of every window and timer.
 QtKeyFilter::QtKeyFilter(QWidget& window, IWindowLogic& logic)
     : QObject(&window), m_window(window), m_logic(logic) {
-    qApp->installEventFilter(this);
+    Watch(&window);
+    for (QWidget* child : window.findChildren<QWidget*>()) Watch(child);
 }
 
-QtKeyFilter::~QtKeyFilter() {
-    if (qApp) qApp->removeEventFilter(this);
+QtKeyFilter::~QtKeyFilter() = default;
+
+void QtKeyFilter::Watch(QObject* object) {
+    object->removeEventFilter(this);
+    object->installEventFilter(this);
 }
 
 Key QtKeyFilter::MapKey(int qtKey) {
@@ -39,6 +46,17 @@ Key QtKeyFilter::MapKey(int qtKey) {
 }
 
 bool QtKeyFilter::eventFilter(QObject* watched, QEvent* event) {
+    // A widget added later (a panel's control built on first use) is watched as well.
+    if (event->type() == QEvent::ChildAdded) {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType()) {
+            Watch(child);
+            for (QWidget* grandchild : static_cast<QWidget*>(child)->findChildren<QWidget*>()) {
+                Watch(grandchild);
+            }
+        }
+        return false;
+    }
     if (event->type() != QEvent::KeyPress) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != &m_window) return false;

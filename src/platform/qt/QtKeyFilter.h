@@ -24,6 +24,8 @@ class QtKeyFilter : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void Watch(QObject* object);
+
     QWidget& m_window;
     IWindowLogic& m_logic;
     // A key a child ignores is offered to its parent as the same event, one parent at a time;

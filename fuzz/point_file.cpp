@@ -11,6 +11,7 @@
 #include "comp/CompTexts.h"
 #include "comp/OpenTable.h"
 #include "comp/PointFile.h"
+#include "comp/PointFileCheck.h"
 #include "comp/TableBuild.h"
 #include "config/ChannelModel.h"
 #include "config/ChannelModelOps.h"
@@ -87,10 +88,14 @@ void CheckOpen(std::string_view text) {
     static const ChannelModel models[] = {ModelFor(20.0f, 0), ModelFor(1.0f, 0x78)};
     WorkingTable table;
     const OpenResult opened = OpenPointFile(table, text, models[text.size() % 2]);
-    // The one box that comes with the viewer says the build left every entry 0.
+    // The boxes that come with the viewer say the build left every entry 0, or that the file held
+    // no points and its all-zero table would clear the unit's.
     const bool everyEntryZero = opened.message == comp_text::EveryEntryZero;
-    Check(opened.openViewer == (opened.message.empty() || everyEntryZero),
-          "the viewer opens without a box or with the every-entry-0 box");
+    const bool zeroTable = opened.message.ends_with(comp_text::ZeroTableClears);
+    Check(opened.openViewer == (opened.message.empty() || everyEntryZero || zeroTable),
+          "the viewer opens without a box, with the every-entry-0 box or the zero-table box");
+    Check(zeroTable == (opened.openViewer && !MissingPoints(ReadPointFile(text, 0, 0)).empty()),
+          "the zero-table box comes exactly when a file built had no point count or no points");
     Check(everyEntryZero ==
               (opened.openViewer && EveryEntryZeroFromPoints(table.points, table.entries)),
           "the every-entry-0 box comes exactly when a fitted build left every entry 0");

@@ -3,6 +3,7 @@
 #include "comp/ByteListFile.h"
 #include "comp/CompTexts.h"
 #include "comp/PointFile.h"
+#include "comp/PointFileCheck.h"
 #include "comp/TableBuild.h"
 #include "comp/TableMemoryFile.h"
 
@@ -34,6 +35,11 @@ OpenResult OpenPointFile(WorkingTable& table, std::string_view text, const Chann
         BuildFileTable(table.points, table.entries, BuildSettingsFor(model, 1), &origin.overflow);
     origin.builtEntries = table.entries;
     if (!fitted) return {std::string(comp_text::BuildFailed), false};
+    // A table report or other text reads as a point file without points and builds the all-zero
+    // table, whose download clears the unit's: said before anyone downloads it.
+    if (const std::string_view missing = MissingPoints(read); origin.built && !missing.empty()) {
+        return {std::string(missing) + "\n" + std::string(comp_text::ZeroTableClears), true};
+    }
     // Nothing would reach the unit, and nothing else would say so.
     if (origin.built && EveryEntryZeroFromPoints(table.points, table.entries))
         return {std::string(comp_text::EveryEntryZero), true};

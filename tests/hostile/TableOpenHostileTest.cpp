@@ -6,6 +6,7 @@
 #include "app/MainWindowIds.h"
 #include "comp/ByteListFile.h"
 #include "comp/PointFile.h"
+#include "comp/TableReport.h"
 
 // "Open Compensation Table" with hostile files of its three kinds, table memory file, byte list
 // and point file, chosen in its open dialog and read through QtFiles: each gives a clear box or
@@ -130,6 +131,17 @@ TableResult Points(TableEntries entries, int count, std::vector<std::string> box
     return {TableFile::Points, std::move(boxes), std::move(entries), count, viewer};
 }
 
+// A file with no point count, or none of whose rows holds a number, read as a point file: the
+// all-zero table, and the box that says its download would clear the unit's before the file is
+// shown.
+TableResult PointsWithoutPoints(int count, const std::string& why) {
+    return {TableFile::Points,
+            {why + "\nThe table is all 0: downloading it clears the unit's table."},
+            Filled(0),
+            count,
+            true};
+}
+
 // A point file read and built, with values that are not 0, into nothing but zeros: the file is
 // shown after the box that says so.
 TableResult PointsWithoutEntries(int count) {
@@ -199,13 +211,20 @@ std::vector<Row> Rows() {
         File("PointFileUtf8Mark", "p.comp", Utf8Marked(kPoints), Points(RampEntries(), 4)),
         File("PointFileAsCsv", "p.csv", points, Points(RampEntries(), 4)),
         // A count that cannot be read keeps the last one (none yet), and the points are 0.
-        File("PointFileEmpty", "p.comp", {}, Points(Filled(0), 0)),
-        File("PointFileBinary", "p.comp", Binary(8192), Points(Filled(0), 0)),
-        File("PointFileOnlyNulBytes", "p.comp", Bytes(8192, 0), Points(Filled(0), 0)),
+        File("PointFileEmpty", "p.comp", {},
+             PointsWithoutPoints(0, "Point file error! (no point count)")),
+        File("PointFileBinary", "p.comp", Binary(8192),
+             PointsWithoutPoints(0, "Point file error! (no point count)")),
+        File("PointFileOnlyNulBytes", "p.comp", Bytes(8192, 0),
+             PointsWithoutPoints(0, "Point file error! (no point count)")),
         // Rows cut off are points at 0: nothing is left to cover a table position, though the
         // rows read hold a value.
         File("PointFileTruncated", "p.comp", BytesOf(FirstRows(2)), PointsWithoutEntries(4)),
-        File("PointFileWithoutRows", "p.comp", BytesOf(PointHeader("4")), Points(Filled(0), 4)),
+        // The table report a download writes, named .comp as a point file is.
+        File("PointFileIsATableReport", "p.comp", BytesOf(WriteTableReport(RampEntries())),
+             PointsWithoutPoints(0, "Point file error! (no points)")),
+        File("PointFileWithoutRows", "p.comp", BytesOf(PointHeader("4")),
+             PointsWithoutPoints(4, "Point file error! (no points)")),
         File(
             "PointFileNulPadding", "p.comp",
             [&] {
@@ -233,9 +252,11 @@ std::vector<Row> Rows() {
         LongFileRow("PointFileVeryLongLine", "p.comp", Split(kPoints, ",Value(um)", 10u << 20, ' '),
                     Points(RampEntries(), 4)),
         LongFileRow("PointFileBlankLines", "p.comp",
-                    {PointHeader("1024"), LargestText - 200, '\n', ""}, Points(Filled(0), 1024)),
+                    {PointHeader("1024"), LargestText - 200, '\n', ""},
+                    PointsWithoutPoints(1024, "Point file error! (no points)")),
         LongFileRow("PointFileWithoutCommas", "p.comp",
-                    {PointHeader("1024"), LargestText - 200, 'x', ""}, Points(Filled(0), 1024)),
+                    {PointHeader("1024"), LargestText - 200, 'x', ""},
+                    PointsWithoutPoints(1024, "Point file error! (no points)")),
     };
     AddUnreadableRows(rows, "MemoryFile", "u.mem", Memory(2048), Nothing(TableFile::Memory), true);
     AddUnreadableRows(rows, "ByteList", "u.mtb", byteList, Nothing(TableFile::ByteList), false);

@@ -115,6 +115,11 @@ bool TableDownloadOperation::Build(UnitContext& unit) {
     if (options.source == TableSource::Calibration) {
         // The conversion takes its copies from the connector it was opened for.
         model.selectedConnector = options.connector;
+        const std::string_view missing = MissingTargets(ReadCalibrationFile(text, {}));
+        if (!missing.empty()) {
+            unit.Finish({ExitCode::Refused, Text(missing) + " " + m_source});
+            return false;
+        }
         WorkingTable table;
         LaserConversion conversion;
         const LaserConversion::Outcome outcome =

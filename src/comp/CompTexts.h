@@ -29,7 +29,8 @@ inline constexpr std::string_view PointCountRefused = "Point count error! (0 ~ 1
 // A file read as a point file without points: its table would be all zero.
 inline constexpr std::string_view NoPointCount = "Point file error! (no point count)";
 inline constexpr std::string_view NoPoints = "Point file error! (no points)";
-// Said in the window after either of those: the table it opened is all 0.
+inline constexpr std::string_view NoTargets = "Calibration file error! (no targets)";
+// Said in the window after either of the first two: the table it opened is all 0.
 inline constexpr std::string_view ZeroTableClears =
     "The table is all 0: downloading it clears the unit's table.";
 inline constexpr std::string_view TargetCountRefused = "Target count error! (0 ~ 500)";

@@ -10,4 +10,10 @@ std::string_view MissingPoints(const PointFileRead& read) {
     return {};
 }
 
+std::string_view MissingTargets(const CalibrationFileRead& read) {
+    // A file refused outright says so in its own words.
+    if (read.refusal.empty() && read.data.targetCount == 0) return comp_text::NoTargets;
+    return {};
+}
+
 }  // namespace vorn

@@ -236,16 +236,17 @@ TEST_F(ToolWindow, PulledCableLosesTheLinkAndConnectBringsTheUnitBack) {
     EXPECT_TRUE(m_answerer->Surprises().empty()) << m_answerer->Describe();
 }
 
-// Connect pressed again at moments spread over a load, after the unit received the parameter
-// memory read: the window either leaves that load to finish or connects afresh once it has, and
-// each time ends with "Load Complete!!" and the unit's own configuration, never a block made of
-// the tail of the one before. Only the outcome is checked, so a late read cannot break it.
+// Connect pressed again at twenty moments spread over a load, 100 to 1050 ms after the unit
+// received the parameter memory read: the window either leaves that load to finish or connects
+// afresh once it has, and each time ends with "Load Complete!!" and the unit's own
+// configuration, never a block made of the tail of the one before. Only the outcome is checked,
+// so a late read cannot break it.
 TEST_F(ToolWindow, ConnectPressedAgainDuringALoadEndsInTheUnitsOwnConfiguration) {
     ASSERT_NO_FATAL_FAILURE(StartAndLoad());
     const std::uint32_t flags = m_tool->Logic().Model().connectorFlags;
     const auto block = m_tool->Logic().Model().parameterBlock;
     int loads = 1;
-    for (const int afterRead : {100, 400, 700, 1000}) {
+    for (int afterRead = 100; afterRead <= 1050; afterRead += 50) {
         const std::size_t from = ReceivedCount();
         ASSERT_NO_FATAL_FAILURE(Click(Control(BtnCom)));
         ASSERT_NO_FATAL_FAILURE(Click(Control(BtnConnect)));

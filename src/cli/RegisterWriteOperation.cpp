@@ -17,7 +17,8 @@ void RegisterWriteOperation::Begin(UnitContext& unit) {
 void RegisterWriteOperation::OnFrame(UnitContext& unit, std::uint8_t code,
                                      std::span<const std::uint8_t> payload) {
     const CliOptions& options = unit.Options();
-    if (!unit.LineIdle()) return;
+    // The read's answer, not the write's echo: the ledger tells which one a value answers.
+    if (unit.LastAsked() != RequestKind::RegisterRead) return;
     const auto value = RegisterValueFor(options.address, code, payload);
     if (!value) return;
     Json json = RegisterJson(options.address, *value);

@@ -10,6 +10,7 @@
 #include "cli/UnitReport.h"
 #include "config/ChannelModel.h"
 #include "platform/IFiles.h"
+#include "session/RequestKind.h"
 #include "session/TransferDecisions.h"
 #include "session/TransferTimeout.h"
 
@@ -30,6 +31,9 @@ class UnitContext {
     virtual Clock::time_point Now() const = 0;
     // Whether the unit sent its identification (the IP version) since the port was opened.
     virtual bool Identified() const = 0;
+    // Which request the frame being handed to the operation answers, as the session's ledger
+    // decided (a register value: the read's or the write's).
+    virtual RequestKind LastAsked() const = 0;
 
     // Queues a frame whole or not at all, as the window does; false when the transmit queue
     // has no room for it.

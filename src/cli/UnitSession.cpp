@@ -75,6 +75,9 @@ void UnitSession::Tick(Clock::time_point now) {
         if (!answer.cut) break;
         Dispatch(answer);
     }
+    if (m_held && m_serial.ReceiveRing().Count() == 0 && now - m_held->since >= HoldQuiet) {
+        ReleaseHeld();
+    }
     if (Finished()) return;
     // Every byte from the unit is a sign of life: a wait runs out only on silence, so a memory
     // block that takes a second to arrive is not cut short by a shorter --timeout.
@@ -97,6 +100,41 @@ void UnitSession::Tick(Clock::time_point now) {
 }
 
 void UnitSession::Dispatch(const vorn::Answer& answer) {
+    if (m_held) {
+        // A byte that is no code right behind it: it lost its last byte and is read again.
+        if (answer.what == vorn::Answer::What::CutShort) {
+            m_held.reset();
+        } else {
+            ReleaseHeld();
+            if (Finished()) return;
+        }
+    }
+    if (answer.what == vorn::Answer::What::RegisterValue) {
+        HeldValue held;
+        std::copy(answer.payload.begin(), answer.payload.end(), held.payload.begin());
+        held.value = answer.registerValue;
+        held.asked = answer.asked;
+        held.since = m_now;
+        m_held = held;
+        return;
+    }
+    Apply(answer);
+}
+
+void UnitSession::ReleaseHeld() {
+    const HeldValue held = *m_held;
+    m_held.reset();
+    vorn::Answer answer;
+    answer.what = vorn::Answer::What::RegisterValue;
+    answer.cut = true;
+    answer.code = rsp::RegisterValue;
+    answer.payload = held.payload;
+    answer.registerValue = held.value;
+    answer.asked = held.asked;
+    Apply(answer);
+}
+
+void UnitSession::Apply(const vorn::Answer& answer) {
     switch (answer.what) {
         case vorn::Answer::What::Identification:
             PollCycle::ApplyIdentification(m_model,
@@ -140,6 +178,7 @@ void UnitSession::Dispatch(const vorn::Answer& answer) {
         if (m_hasIdentity && (m_hasImage || !m_operation->NeedsConfiguration())) BeginOperation();
         return;
     }
+    m_lastAsked = answer.asked;
     if (m_stage == Stage::Operating) m_operation->OnFrame(*this, answer.code, answer.payload);
 }
 

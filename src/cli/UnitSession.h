@@ -42,6 +42,9 @@ class UnitSession final : public UnitContext {
         int total = 0;  // 0: no figures, only the phase
     };
 
+    // How long a register value waits on a quiet line before it counts as whole.
+    static constexpr std::chrono::milliseconds HoldQuiet{30};
+
     UnitSession(std::string device, IPort& port, IFiles& files, const CliOptions& options,
                 std::unique_ptr<Operation> operation, FrameLog::Now frameClock = {});
     ~UnitSession() override;
@@ -70,6 +73,7 @@ class UnitSession final : public UnitContext {
     IFiles& Files() override { return m_files; }
     Clock::time_point Now() const override { return m_now; }
     bool Identified() const override { return m_identified; }
+    RequestKind LastAsked() const override { return m_lastAsked; }
     bool Queue(std::uint8_t code, std::span<const std::uint8_t> payload) override;
     int TransmitRoom() const override { return m_serial.TransmitRing().Room(); }
     bool LineIdle() const override;
@@ -95,6 +99,9 @@ class UnitSession final : public UnitContext {
         }
     };
     void Dispatch(const vorn::Answer& answer);
+    // A frame the ledger took, applied to the model and handed to the operation.
+    void Apply(const vorn::Answer& answer);
+    void ReleaseHeld();
     void BeginOperation();
 
     std::string m_device;
@@ -115,6 +122,18 @@ class UnitSession final : public UnitContext {
     bool m_hasIdentity = false;
     bool m_hasImage = false;
     bool m_identified = false;
+    // A register value taken, held until what follows shows it whole: the next frame's code right
+    // behind it, or nothing more on a quiet line. One that lost its last byte took the next
+    // frame's code as it; the window shows it for a round trip and reads it again, but vorn-cli
+    // reports the first value it takes, so it waits and takes the value read again instead.
+    struct HeldValue {
+        std::array<std::uint8_t, rsp::RegisterValueLength> payload{};
+        RegisterValue value{};
+        RequestKind asked = RequestKind::Other;
+        Clock::time_point since{};
+    };
+    std::optional<HeldValue> m_held;
+    RequestKind m_lastAsked = RequestKind::Other;
     bool m_lineError = false;
     bool m_deviceGone = false;
     bool m_heard = false;  // bytes came from the unit since the last tick

@@ -55,6 +55,8 @@ void UnitHarness::Connect(std::uint32_t identity, const Image& image, bool ident
     Feed(vorn::test::RegisterValueFrame(addr::UnitIdentity, identity));
     if (configuration) Feed(vorn::test::MemoryBlockFrame(image));
     Tick();
+    // The identity value counts as whole once the line has stayed quiet behind it.
+    if (!configuration) Tick();
 }
 
 void UnitHarness::Tick(std::chrono::milliseconds by) {

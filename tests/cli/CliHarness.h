@@ -44,7 +44,8 @@ class UnitHarness {
     void Connect(std::uint32_t identity = kIdentity, const Image& image = TestImage(),
                  bool identification = true);
     void Start();
-    void Tick(std::chrono::milliseconds by = 10ms);
+    // A tick long enough for a register value on a quiet line to count as whole.
+    void Tick(std::chrono::milliseconds by = UnitSession::HoldQuiet);
     // Ticks until nothing queued is left to go out (every tick writes up to a slice).
     void TickUntilIdle();
     void Feed(const Bytes& bytes);

@@ -31,7 +31,7 @@ class RunHarness {
               [this] { return m_now; }) {}
 
     void Start() { m_run.Start(m_now); }
-    void Tick(std::chrono::milliseconds by = 10ms) {
+    void Tick(std::chrono::milliseconds by = UnitSession::HoldQuiet) {
         m_now += by;
         m_run.Tick(m_now);
     }
@@ -82,6 +82,7 @@ TEST(Run, EveryUnitGetsItsOwnPortAndOneResultLineAndTheExitCodeCombinesThem) {
     run.Tick();
     run.ports[1]->feed(RegisterValueFrame(0x8044, 1000));
     run.Tick();
+    run.Tick();  // a value counts as whole once the line has stayed quiet behind it
     EXPECT_EQ(run.Run().TakeOutput(),
               std::vector<std::string>{"/dev/ttyUSB1: 0x8044 = 1000 (0x3e8)"});
     ASSERT_TRUE(run.Run().Finished());
@@ -220,10 +221,10 @@ TEST(Run, WithAFrameLogEachUnitLogsItsOwnFramesInTheOrderTheyWentAndCame) {
               (std::vector<std::string>{
                   "     0.100 sent  start request  | 70",
                   "     0.100 sent  register read 0x8804 (unit identity)  | 6D 04 88",
-                  "     0.110 recv  register value 0x8804 (unit identity) = 65539  | AE 04 88 03 "
+                  "     0.130 recv  register value 0x8804 (unit identity) = 65539  | AE 04 88 03 "
                   "00 01 00",
-                  "     0.110 sent  register read 0x8044  | 6D 44 80",
-                  "     0.130 recv  register value 0x8044 = -5  | AE 44 80 FB FF FF FF",
+                  "     0.160 sent  register read 0x8044  | 6D 44 80",
+                  "     0.190 recv  register value 0x8044 = -5  | AE 44 80 FB FF FF FF",
               }));
     EXPECT_EQ(LinesOf(*run.Run().Frames(1)),
               (std::vector<std::string>{

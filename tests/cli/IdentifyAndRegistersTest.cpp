@@ -51,6 +51,8 @@ TEST(ReadRegister, SendsTheReadAndTakesOnlyTheAnswerForItsAddress) {
     EXPECT_FALSE(unit.Finished());
     unit.Feed(RegisterValueFrame(0x8044, 0xFFFFFC18));
     unit.Tick();
+    EXPECT_FALSE(unit.Finished()) << "not before the line has stayed quiet behind the value";
+    unit.Tick();
     ASSERT_TRUE(unit.Finished());
     EXPECT_EQ(unit.Result().code, ExitCode::Success);
     // Signed decimal, then the 32 bits in hexadecimal, as the raw register tool lists them.
@@ -69,19 +71,19 @@ TEST(ReadRegister, NoAnswerNamesTheRegister) {
     EXPECT_EQ(unit.Result().text, "No answer from the unit to the read of register 0x80fc");
 }
 
-TEST(WriteRegister, WritesThenReadsBackAndTakesTheAnswerThatComesOnceBothAreOut) {
+TEST(WriteRegister, WritesThenReadsBackAndTakesTheReadsAnswer) {
     UnitHarness unit = ConnectedFor(OperationKind::WriteRegister, 0x8074, 2000);
     unit.Connect();
     unit.Tick();  // the first slice, both frames, goes to the port
     EXPECT_EQ(UnitHarness::CommandFrames(unit.TakeWritten()),
               (std::vector<Bytes>{WriteFrame(0x8074, 2000), ReadFrame(0x8074)}));
-    // An echo of the write while the read is still going out is not the read's answer.
-    unit.port.holdPacer(true);
+    // The write's echo is not the read's answer.
     unit.Feed(RegisterValueFrame(0x8074, 1999));
     unit.Tick();
+    unit.Tick();
     EXPECT_FALSE(unit.Finished());
-    unit.port.holdPacer(false);
     unit.Feed(RegisterValueFrame(0x8074, 2000));
+    unit.Tick();
     unit.Tick();
     ASSERT_TRUE(unit.Finished());
     EXPECT_EQ(unit.Result().code, ExitCode::Success);

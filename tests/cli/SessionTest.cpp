@@ -45,6 +45,7 @@ TEST(Session, TheOperationBeginsOnlyOnceTheIdentityAndTheImageHaveBothCome) {
         EXPECT_FALSE(unit.Finished()) << "image first: " << imageFirst;
         unit.Feed(imageFirst ? identity : image);
         unit.Tick();
+        unit.Tick();  // a value counts as whole once the line has stayed quiet behind it
         ASSERT_TRUE(unit.Finished()) << "image first: " << imageFirst;
         EXPECT_EQ(unit.Result().code, ExitCode::Success);
     }
@@ -122,6 +123,34 @@ TEST(Session, APulledCableEndsTheUnitAtOnceWithWhatItWaitedFor) {
     EXPECT_EQ(storing.Result().code, ExitCode::TransferFailed) << storing.Result().text;
 }
 
+// The write's echo lost its last byte and the read-back's code completed it: the byte that
+// follows is no code, so that value is not reported; the register is read again and the unit's
+// own answer is.
+TEST(Session, AValueCutShortIsNotReportedButReadAgain) {
+    CliOptions options = OptionsFor(OperationKind::WriteRegister);
+    options.address = 0x8200;
+    options.value = 0x9E3779B9;
+    UnitHarness unit(options);
+    unit.Connect();
+    unit.TickUntilIdle();
+    unit.TakeWritten();
+    const Bytes echo = RegisterValueFrame(0x8200, 0x9E3779B9);
+    const Bytes readBack = RegisterValueFrame(0x8200, 0x9E3779B9);
+    unit.Feed(vorn::test::Concat({Bytes(echo.begin(), echo.end() - 1), readBack}));
+    unit.Tick();
+    unit.Tick();
+    EXPECT_FALSE(unit.Finished()) << unit.Result().text;
+    EXPECT_EQ(UnitHarness::CommandFrames(unit.TakeWritten()),
+              std::vector<Bytes>{ReadFrame(0x8200)});
+    unit.Feed(RegisterValueFrame(0x8200, 0x9E3779B9));
+    unit.Tick();
+    unit.Tick();
+    ASSERT_TRUE(unit.Finished());
+    EXPECT_EQ(unit.Result().code, ExitCode::Success);
+    EXPECT_NE(unit.Result().text.find("reads back 0x8200 = -1640531527"), std::string::npos)
+        << unit.Result().text;
+}
+
 TEST(Session, AnInterruptEndsAUnitAsInterruptedWhereverItIs) {
     UnitHarness connecting(OperationKind::Identify);
     connecting.Start();
@@ -147,6 +176,7 @@ TEST(Session, GarbageBeforeAnAnswerIsDroppedAByteAtATime) {
     EXPECT_EQ(UnitHarness::CommandFrames(unit.TakeWritten()),
               std::vector<Bytes>{ReadFrame(0x8044)});
     unit.Feed(vorn::test::Concat({Bytes{0x00, 0x13}, RegisterValueFrame(0x8044, 5)}));
+    unit.Tick();
     unit.Tick();
     ASSERT_TRUE(unit.Finished());
     EXPECT_EQ(unit.Result().text, "0x8044 = 5 (0x5)");

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,12 @@ class ConfigurationTest : public MainWindowHarness {
         std::vector<std::string> texts;
         for (const auto& b : dialogs.boxes()) texts.push_back(b.text);
         return texts;
+    }
+    // The last n boxes, oldest first.
+    std::vector<std::string> lastBoxes(std::size_t n) const {
+        const std::vector<std::string> all = boxTexts();
+        return std::vector<std::string>(
+            all.end() - static_cast<std::ptrdiff_t>(std::min(n, all.size())), all.end());
     }
     std::size_t runsOf(WindowTemplate which) const {
         return static_cast<std::size_t>(
@@ -312,10 +320,13 @@ TEST_F(ConfigurationTest, NoStopOrARefusedFileQueuesNothingAndLeavesTheBlock) {
         compared.clear();
         if (c.compareShown) atCompare(c.goOn);
         dialogs.answer(BoxAnswer::No);
+        const std::size_t compares = runsOf(WindowTemplate::Compare);
         open(c.file);
 
         EXPECT_EQ(boxTexts(), c.boxes) << c.what;
         EXPECT_EQ(compared.size(), c.compareShown ? 1u : 0u) << c.what;
+        // Only an accepted file reaches the compare, scripted or not.
+        EXPECT_EQ(runsOf(WindowTemplate::Compare) - compares, c.compareShown ? 1u : 0u) << c.what;
         EXPECT_EQ(window->Model(), before) << c.what;
         EXPECT_FALSE(window->Transfer().busy) << c.what;
         EXPECT_EQ(main.text(StatusLabel), "") << c.what;
@@ -555,6 +566,82 @@ TEST_F(ConfigurationTest, TheWizardsNextStepComparesThenDownloadsTheBlockAlone) 
     EXPECT_EQ(window->Model().connector(3).signalType, 3);
     EXPECT_EQ(main.text(BtnType), "Type : TTL P/D, Normal Dir.");
 }
+
+// While the wizard's download runs, OPEN, by its button or by Ctrl+O, asks for no file: only the
+// wizard's block goes out, and the reload decodes it.
+TEST_F(ConfigurationTest, OpeningWhileTheWizardsDownloadRunsIsIgnored) {
+    StartUnit();
+    atCompare(true);
+    runWizard(special_ids::BtnNextStep);
+    ExpectDownloading();
+    const Block wizardBlock = window->Model().parameterBlock;
+    ASSERT_NE(wizardBlock, UnitBlock());
+    const std::vector<std::string> boxesBefore = boxTexts();
+
+    files.put("unit.dat", FileOf(FileBlock(), kUnitType));
+    for (int i = 0; i < 2; ++i) dialogs.chooseFile("unit.dat");
+    atCompare(true);
+    press(BtnOpen);
+    window->PreTranslateKeyDown(Key::Control);
+    dialogs.answer(BoxAnswer::Yes);
+    window->PreTranslateKeyDown(Key::O);
+    EXPECT_TRUE(dialogs.fileFilters().empty());
+    EXPECT_EQ(runsOf(WindowTemplate::Compare), 1u);
+    std::vector<std::string> expected = boxesBefore;
+    expected.push_back("Open Configration?");
+    EXPECT_EQ(boxTexts(), expected);
+    EXPECT_EQ(window->Model().parameterBlock, wizardBlock);
+
+    ticks(500, (1027 + 63) / 64 + 2);
+    EXPECT_EQ(written(), BlockWriteOf(wizardBlock));
+    report(0xFFFF);
+    EXPECT_EQ(lastBoxes(2), (std::vector<std::string>{kDownloadComplete, kLoadComplete}));
+    ExpectIdle();
+    EXPECT_EQ(window->Model().parameterBlock, wizardBlock);
+}
+
+// SAVE needs no unit: once the link is gone, the file still carries the block and the type code
+// the unit last gave (5 here, neither the 0 of a window that never had a unit nor kUnitType).
+struct DisconnectCase {
+    const char* name;
+    int how;  // 0: the watchdog runs out, 1: the adapter is pulled, 2: Connect cannot open
+};
+
+void PrintTo(const DisconnectCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SaveAfterADisconnect : public ConfigurationTest,
+                             public ::testing::WithParamInterface<DisconnectCase> {};
+
+TEST_P(SaveAfterADisconnect, CarriesTheTypeCodeLastRead) {
+    constexpr int kLastType = 5;
+    StartLoaded(kLastType, ImageOf(UnitBlock()));
+    switch (GetParam().how) {
+        case 0:
+            for (int i = 0; i < 200 && window->Connected(); ++i) tick(50);
+            break;
+        case 1:
+            port.raise(IPort::DeviceGone);
+            break;
+        default:
+            port.failEveryOpen(OpenFailure::NoDevice);
+            press(BtnCom);
+            press(BtnConnect);
+            break;
+    }
+    ASSERT_FALSE(window->Connected());
+    dialogs.chooseFile("/t/after");
+    press(BtnSave);
+    ASSERT_TRUE(files.has("/t/after.dat"));
+    EXPECT_EQ(files.bytes("/t/after.dat"), FileOf(UnitBlock(), kLastType));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SaveAfterADisconnect,
+                         ::testing::Values(DisconnectCase{"WatchdogRanOut", 0},
+                                           DisconnectCase{"AdapterPulled", 1},
+                                           DisconnectCase{"ConnectCouldNotOpen", 2}),
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 // How a run of the wizard ends without a download.
 struct WizardEnd {

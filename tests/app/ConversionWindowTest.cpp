@@ -1,3 +1,4 @@
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,7 +9,6 @@
 #include "app/MainWindowIds.h"
 #include "app/PreviewIds.h"
 #include "comp/CompTexts.h"
-#include "comp/LaserConversion.h"
 #include "comp/OpenTable.h"
 #include "comp/PointFile.h"
 
@@ -26,20 +26,42 @@ constexpr const char* kPointFileFilter = "CompTable (*.comp) | *.comp|";
 constexpr const char* kReportFilter = "Configration (*.comp) | *.comp|";
 constexpr const char* kDirection = "측정 방향과 VORN의 신호 방향이 일치 합니까?";
 
-// A laser-calibration file of four targets 5 mm apart with these deviations (um).
-std::string Calibration(const std::vector<std::string>& deviations) {
+// A laser-calibration file of four targets on one line, in millimetres, with these deviations
+// (um).
+std::string Calibration(const std::vector<std::string>& deviations,
+                        const std::string& targets = "0.0  5.0  10.0  15.0") {
     std::string text =
         "RTL\r\nAxis X\r\nRun 1\r\nBidirectional\r\nDate\r\nOperator\r\nMachine\r\n"
         "Targets: " +
-        std::to_string(deviations.size()) +
-        "\r\nTarget positions (mm)\r\n0.0  5.0  10.0  15.0\r\nDEVIATIONS::\r\n"
-        "Target  Run  Deviation(um)\r\n";
+        std::to_string(deviations.size()) + "\r\nTarget positions (mm)\r\n" + targets +
+        "\r\nDEVIATIONS::\r\nTarget  Run  Deviation(um)\r\n";
     int target = 1;
     for (const std::string& d : deviations) text += std::to_string(target++) + "  1  " + d + "\r\n";
     return text + "EOF::\r\n";
 }
 
 const std::string kGood = Calibration({"0.4", "1.6", "2.5", "-0.5"});
+// The loaded window's copies: R = 20 um x 1000 / 800 ("x100") = 25 nm and D = 8192, so the table
+// positions lie 204.8 um apart. Targets 0.2048 mm apart give points 205 um apart, and each
+// table position falls on a plateau: sample i is deviation i in nanometres, and the sample at -D
+// is the first deviation too.
+const std::string kOnThePlateaus =
+    Calibration({"1", "3", "2", "-1"}, "0.0  0.2048  0.4096  0.6144");
+
+// The table of kOnThePlateaus, step by step over R: 1000, 2000, -1000 and -3000 nm. -40 + 0.5
+// truncates toward zero to -39, and the carried -25 nm never makes a whole count again.
+TableEntries OnThePlateausTable() {
+    TableEntries e{};
+    e[0] = 40;
+    e[1] = 80;
+    e[2] = -39;
+    e[3] = -120;
+    e[1023] = 40;
+    return e;
+}
+
+// A level deviation of 1 um: entries 0 and 1023 are 1000 nm over R, every other step is 0.
+const std::string kLevel = Calibration({"1", "1", "1", "1"});
 // 900 um between two targets 5 mm apart: far more than 127 counts a table position.
 const std::string kBroken = Calibration({"0", "900", "0", "0"});
 
@@ -49,6 +71,8 @@ class ConversionWindow : public MainWindowHarness {
         MainWindowHarness::SetUp();
         files.put("/rtl/good.rtl", kGood);
         files.put("/rtl/broken.rtl", kBroken);
+        files.put("/rtl/plateaus.rtl", kOnThePlateaus);
+        files.put("/rtl/level.rtl", kLevel);
     }
 
     FakeControls& conversion() { return windows.modeless(WindowTemplate::Conversion)->controls; }
@@ -60,12 +84,13 @@ class ConversionWindow : public MainWindowHarness {
         dialogs.chooseFile(path);
         convPress(BtnOpenRtl);
     }
-    // What the core makes of the file with the copies the window took.
-    WorkingTable converted(const std::string& text, std::int32_t offset = 0) const {
-        WorkingTable table;
-        LaserConversion conversion;
-        conversion.Convert("p", text, offset, window->Conversion().Copies(), table);
-        return table;
+    std::vector<int> positions(int n) const {
+        const auto& all = window->Table().points.positions;
+        return std::vector<int>(all.begin(), all.begin() + n);
+    }
+    std::vector<int> values(int n) const {
+        const auto& all = window->Table().points.values;
+        return std::vector<int>(all.begin(), all.begin() + n);
     }
     // Drives a started download to its end: both halves out, each answered by the final
     // progress report.
@@ -134,11 +159,57 @@ TEST_F(ConversionWindow, AGoodFileBecomesTheWorkingTableAndItsNameTheLabel) {
     EXPECT_EQ(dialogs.fileFilters().back(), kRtlFilter);
     EXPECT_EQ(conversion().text(LabelFile), "/rtl/good.rtl");
     EXPECT_EQ(dialogs.boxes().size(), boxes);  // success shows nothing else
-    const WorkingTable expected = converted(kGood);
-    EXPECT_EQ(window->Table(), expected);
     EXPECT_EQ(window->Table().points.count, 6);
     EXPECT_EQ(window->Table().pointSpacing, 5000);
-    EXPECT_EQ(window->Table().points.values[3], 3);  // 2.5 rounded away from zero
+    EXPECT_EQ(positions(6), (std::vector<int>{-5000, 0, 5000, 10000, 15000, 20000}));
+    // 2.5 and -0.5 rounded away from zero; the ends repeat their neighbours.
+    EXPECT_EQ(values(6), (std::vector<int>{0, 0, 2, 3, -1, -1}));
+
+    ASSERT_EQ(logic().Copies().resolution, 25.0f);
+    open("/rtl/plateaus.rtl");
+    EXPECT_EQ(window->Table().pointSpacing, 205);
+    EXPECT_EQ(positions(6), (std::vector<int>{-205, 0, 205, 410, 615, 820}));
+    EXPECT_EQ(window->Table().entries, OnThePlateausTable());
+    EXPECT_EQ(conversion().text(LabelFile), "/rtl/plateaus.rtl");
+}
+
+// What the window copied when it was shown builds the table, whatever changed in the main window
+// since: a resolution recomputed from field 1054 (160 um with "x100": 200 nm), or another
+// connector selected.
+TEST_F(ConversionWindow, TheTableIsBuiltWithTheCopiesTakenWhenTheWindowWasShown) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"resolution recomputed",
+         [this] {
+             main.setText(main_ids::EditPitch, "160");
+             dialogs.answer(BoxAnswer::Yes);
+             press(main_ids::BtnOpenTable);  // the dialog is cancelled
+             ASSERT_EQ(window->Model().resolution, 200.0f);
+         }},
+        {"CN3 selected", [this] { press(main_ids::BtnCn3); }},
+    };
+    StartLoaded();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        press(main_ids::BtnCn1);
+        main.setText(main_ids::EditPitch, "20");
+        dialogs.answer(BoxAnswer::Yes);
+        press(main_ids::BtnOpenTable);
+        press(main_ids::BtnConvertRtl);
+        ASSERT_EQ(logic().Copies().resolution, 25.0f);
+        c.change();
+        const std::size_t boxes = dialogs.boxes().size();
+        open("/rtl/level.rtl");
+        EXPECT_EQ(dialogs.boxes().size(), boxes);
+        EXPECT_EQ(conversion().text(LabelFile), "/rtl/level.rtl");
+        TableEntries expected{};
+        expected[0] = 40;
+        expected[1023] = 40;
+        EXPECT_EQ(window->Table().entries, expected);
+    }
 }
 
 TEST_F(ConversionWindow, TheOffsetFieldShiftsThePositions) {
@@ -146,10 +217,9 @@ TEST_F(ConversionWindow, TheOffsetFieldShiftsThePositions) {
     press(main_ids::BtnConvertRtl);
     conversion().setText(EditOffset, "1000");
     open("/rtl/good.rtl");
-    const std::int32_t shift = PositionShift(1000, logic().Copies().resolution);
-    ASSERT_NE(shift, 0);
-    EXPECT_EQ(window->Table().points.positions[1], shift);
-    EXPECT_EQ(window->Table(), converted(kGood, 1000));
+    // The shift: 1000 counts x 25 / 100 = 250.
+    ASSERT_EQ(logic().Copies().resolution, 25.0f);
+    EXPECT_EQ(positions(6), (std::vector<int>{-4750, 250, 5250, 10250, 15250, 20250}));
 
     // A field that holds no number is an offset of 0.
     conversion().setText(EditOffset, "abc");
@@ -162,8 +232,11 @@ TEST_F(ConversionWindow, ABrokenFileShowsOpenDataErrorAndKeepsThePointsConverted
     press(main_ids::BtnConvertRtl);
     open("/rtl/broken.rtl");
     EXPECT_EQ(conversion().text(LabelFile), "Open data error!");
-    EXPECT_EQ(window->Table(), converted(kBroken));
-    EXPECT_EQ(window->Table().points.values[2], 900);
+    EXPECT_EQ(positions(6), (std::vector<int>{-5000, 0, 5000, 10000, 15000, 20000}));
+    EXPECT_EQ(values(6), (std::vector<int>{0, 0, 900, 0, 0, 0}));
+    // Positions 0 and 204.8 um hold the first plateau's 0; the ramp's first step, 31920 nm at
+    // 409.6 um, leaves the range: nothing was written but zeros, and the negative side is flat.
+    EXPECT_EQ(window->Table().entries, TableEntries{});
 }
 
 TEST_F(ConversionWindow, ACancelledDialogOrAnUnreadableFileChangesNothing) {

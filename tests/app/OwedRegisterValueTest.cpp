@@ -1,5 +1,8 @@
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <ostream>
+#include <string>
 
 #include "MainWindowHarness.h"
 #include "app/MainWindowIds.h"
@@ -76,6 +79,51 @@ TEST_F(OwedRegisterValue, OneCutShortByItsLostLastByteIsReadAgain) {
     ticks(50, 2);
     EXPECT_EQ(cn3Numerator(), 3);
 }
+
+// Read again only outside a transfer: in the middle of one the unit is working through its
+// frames, and the read would wait behind the block.
+struct ReadAgainCase {
+    const char* name;
+    bool transfer;
+    std::size_t reads;  // of the register cut short, the first one included
+};
+
+void PrintTo(const ReadAgainCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ReadAgain : public OwedRegisterValue, public ::testing::WithParamInterface<ReadAgainCase> {};
+
+TEST_P(ReadAgain, OnlyWhileNoTransferRuns) {
+    const ReadAgainCase& c = GetParam();
+    StartLoaded();
+    askRegister(0x8074);
+    askRegister(0x8078);
+    if (c.transfer) {
+        press(BtnDownloadTable);
+        ASSERT_TRUE(window->Transfer().busy);
+    }
+    ticks(50, 2);  // both reads go out
+    const Bytes cutShort = RegisterValueFrame(0x8074, 3);
+    feed(Bytes(cutShort.begin(), cutShort.end() - 1));
+    feedRegister(0x8078, 5);
+    ticks(50, 40);  // the frames are cut, then the block goes out and whatever waits behind it
+
+    const Bytes sent = written();
+    const Bytes read = Frame(cmd::RegisterRead, BuildRegisterRead(0x8074));
+    std::size_t reads = 0;
+    for (auto at = std::search(sent.begin(), sent.end(), read.begin(), read.end());
+         at != sent.end(); at = std::search(at + 1, sent.end(), read.begin(), read.end())) {
+        ++reads;
+    }
+    EXPECT_EQ(reads, c.reads);
+    EXPECT_EQ(window->Transfer().busy, c.transfer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadAgain,
+                         ::testing::Values(ReadAgainCase{"Idle", false, 2},
+                                           ReadAgainCase{"DuringADownload", true, 1}),
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace
 }  // namespace vorn::test

@@ -354,8 +354,22 @@ TEST_P(TableQuestionCancelled, ChangesNothing) {
     EXPECT_TRUE(main.enabled(CheckCompensation));
 }
 
+// The table commands that change the unit, by the button's words.
+std::string CommandName(const ::testing::TestParamInfo<int>& command) {
+    switch (command.param) {
+        case BtnDownloadTable:
+            return "DownloadTable";
+        case BtnClearTable:
+            return "ClearTable";
+        case BtnWriteToMem:
+            return "WriteToMem";
+    }
+    return "Button" + std::to_string(command.param);
+}
+
 INSTANTIATE_TEST_SUITE_P(Commands, TableQuestionCancelled,
-                         ::testing::Values(BtnDownloadTable, BtnClearTable, BtnWriteToMem));
+                         ::testing::Values(BtnDownloadTable, BtnClearTable, BtnWriteToMem),
+                         CommandName);
 
 // CN3 and CN4 have no byte lane: the table commands say so and send nothing.
 struct RefusalCase {
@@ -412,7 +426,8 @@ TEST_P(TableCommandsWithoutUnit, DoNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, TableCommandsWithoutUnit,
-                         ::testing::Values(BtnDownloadTable, BtnClearTable, BtnWriteToMem));
+                         ::testing::Values(BtnDownloadTable, BtnClearTable, BtnWriteToMem),
+                         CommandName);
 
 TEST_F(TableTransfer, AFinalReportWhileNothingRunsChangesNothing) {
     StartWithPattern();
@@ -697,6 +712,52 @@ INSTANTIATE_TEST_SUITE_P(
         GateCase{"OpenTable", BtnOpenTable}, GateCase{"DownloadTable", BtnDownloadTable},
         GateCase{"ClearTable", BtnClearTable}, GateCase{"WriteToMem", BtnWriteToMem}),
     [](const auto& instance) { return std::string(instance.param.name); });
+
+// "Compensation" is usable only on a unit with the table functions: a transfer that ends, by its
+// final report or by the timeout, gives "Window Range" back, and "Compensation" only to such a
+// unit.
+struct CheckBoxCase {
+    const char* name;
+    int unitType;
+    bool answered;  // the final report comes; otherwise the transfer times out
+    bool compensation;
+};
+
+void PrintTo(const CheckBoxCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CheckBoxesAfterATransfer : public TableTransfer,
+                                 public ::testing::WithParamInterface<CheckBoxCase> {};
+
+TEST_P(CheckBoxesAfterATransfer, GiveCompensationBackOnlyToAUnitWithTables) {
+    const CheckBoxCase& c = GetParam();
+    StartWithPattern(c.unitType);
+    press(BtnCn1);
+    ASSERT_EQ(main.enabled(CheckCompensation), c.compensation);
+    press(BtnWriteToMem);
+    tick(500);  // the command goes out
+    EXPECT_FALSE(main.enabled(CheckWindowRange));
+    EXPECT_FALSE(main.enabled(CheckCompensation));
+    if (c.answered) {
+        report(0xFFFF);
+    } else {
+        ticks(500, kTimeoutTicks);
+    }
+    ASSERT_FALSE(window->Transfer().busy);
+    EXPECT_EQ(lastBox(), c.answered ? kDownloadComplete : kNoAnswer);
+    EXPECT_TRUE(main.enabled(CheckWindowRange));
+    EXPECT_EQ(main.enabled(CheckCompensation), c.compensation);
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, CheckBoxesAfterATransfer,
+                         ::testing::Values(CheckBoxCase{"TablesFinished", 1, true, true},
+                                           CheckBoxCase{"TablesTimedOut", 1, false, true},
+                                           CheckBoxCase{"NoTablesFinished", 0, true, false},
+                                           CheckBoxCase{"NoTablesTimedOut", 0, false, false},
+                                           CheckBoxCase{"ResolutionUnitWithoutTablesFinished", 4,
+                                                        true, false}),
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(TableTransfer, TheMonitorsCountClearWaitsForTheTransferToo) {
     StartWithPattern();

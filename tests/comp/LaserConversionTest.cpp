@@ -163,6 +163,43 @@ TEST_F(Conversion, MakeFileWritesTheTwoExtraPointsToo) {
     EXPECT_NE(text.find("5                 ,15000                 ,3\r\n"), std::string::npos);
 }
 
+// A level deviation of 1 um is 1000 nm at every table position, up and down from zero; entries 0
+// and 1023 take it whole, every other step is 0. R = 12.9 is built as 12: 1000 / 12 + 0.5
+// truncates to 83, where 13 would give 77.
+TEST_F(Conversion, TheBuildTakesTheResolutionTruncated) {
+    m_copies.resolution = 12.9f;
+    const LaserConversion::Outcome outcome = Convert(File(2, 5.0, {"1", "1"}));
+    ASSERT_TRUE(outcome.built);
+    TableEntries expected{};
+    expected[0] = 83;
+    expected[1023] = 83;
+    EXPECT_EQ(m_table.entries, expected);
+}
+
+TEST_F(Conversion, ThePointSpacingIsRoundedHalfAwayFromZero) {
+    struct Case {
+        const char* second;  // the second target in mm; the first is 0
+        int spacing;
+    };
+    // (second - first) x 1000 in single precision: 2.5 and 4.5 exactly, 2.4 and 2.6 nearly.
+    const Case cases[] = {
+        {"0.0025", 3}, {"-0.0025", -3}, {"0.0045", 5}, {"-0.0045", -5},
+        {"0.0024", 2}, {"-0.0024", -2}, {"0.0026", 3}, {"-0.0026", -3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.second);
+        Rtl rtl;
+        rtl.targets = {"0.0", c.second};
+        rtl.deviations = {"0", "0"};
+        Convert(rtl.Text());
+        EXPECT_EQ(m_table.pointSpacing, c.spacing);
+        ASSERT_EQ(m_table.points.count, 4);
+        const std::vector<int> positions(m_table.points.positions.begin(),
+                                         m_table.points.positions.begin() + 4);
+        EXPECT_EQ(positions, (std::vector<int>{-c.spacing, 0, c.spacing, 2 * c.spacing}));
+    }
+}
+
 TEST(ConversionCopies, AreTakenForCn1OrCn2AndTheCurrentCountStaysLive) {
     ChannelModel model;
     ClearModel(model);

@@ -28,11 +28,14 @@ class OpenTable : public ::testing::Test {
         m_table.entries.fill(11);
     }
 
-    // A point file of samples rising by `step` per table position, `count` positions long.
+    // The points of samples rising by `step` per table position, `count` positions long.
+    static PointList Rising(int step, int count) {
+        return fixture::Staircase(0, count - 1, fixture::Settings(10, 1),
+                                  [&](int j) { return step * j; });
+    }
+    // Those points as a point file.
     static std::string RisingFile(int step, int count) {
-        const PointList points = fixture::Staircase(0, count - 1, fixture::Settings(10, 1),
-                                                    [&](int j) { return step * j; });
-        return WritePointFile(points, RowOrder::AsListed);
+        return WritePointFile(Rising(step, count), RowOrder::AsListed);
     }
 
     ChannelModel m_model;
@@ -45,12 +48,12 @@ TEST_F(OpenTable, APointFileWithCn1SelectedReplacesThePointsAndBuildsTheEntries)
     EXPECT_EQ(result.message, "");
     EXPECT_TRUE(result.openViewer);
     EXPECT_EQ(m_table.mode, 0);
-    EXPECT_EQ(m_table.points, ReadPointFile(text, 0, 0).points);
-    TableEntries built{};
-    ASSERT_TRUE(BuildFileTable(m_table.points, built, fixture::Settings(10, 1)));
-    EXPECT_EQ(m_table.entries, built);
-    EXPECT_EQ(m_table.entries[0], 2);
-    EXPECT_EQ(m_table.entries[18], 0);  // 19 is the last point: flat from there
+    EXPECT_EQ(m_table.points, Rising(20, 20));
+    // Steps of 20 over R = 10 up to position 18; 19 is the last point, not covered: flat from
+    // there, and nothing below zero.
+    TableEntries expected{};
+    for (int i = 0; i < 18; ++i) expected[static_cast<std::size_t>(i)] = 2;
+    EXPECT_EQ(m_table.entries, expected);
 }
 
 TEST_F(OpenTable, APointFileWithAnotherConnectorSelectedLeavesTheEntries) {
@@ -62,7 +65,7 @@ TEST_F(OpenTable, APointFileWithAnotherConnectorSelectedLeavesTheEntries) {
         const OpenResult result = OpenPointFile(table, text, m_model);
         EXPECT_EQ(result.message, "");
         EXPECT_TRUE(result.openViewer);
-        EXPECT_EQ(table.points, ReadPointFile(text, 0, 0).points);
+        EXPECT_EQ(table.points, Rising(20, 5));
         EXPECT_EQ(table.entries, m_table.entries);
     }
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "CompFixtures.h"
@@ -194,6 +195,90 @@ TEST(FileBuild, AFailedSideStopsAtItsFailingEntryAndTheOtherSideIsStillBuilt) {
     EXPECT_EQ(entries[1023], 0);
     ExpectPattern(entries, 1022, 513, -1, {2});
     EXPECT_EQ(entries[512], 0);  // -512 D is not covered: it repeats its neighbour
+}
+
+// Points given as (position in um, value), in the order listed.
+PointList Points(const std::vector<std::pair<int, int>>& listed) {
+    PointList points;
+    for (const auto& [position, value] : listed) {
+        points.positions[static_cast<std::size_t>(points.count)] = position;
+        points.values[static_cast<std::size_t>(points.count++)] = value;
+    }
+    return points;
+}
+
+// Every entry 0 but those named.
+TableEntries EntriesWith(const std::vector<std::pair<int, int>>& named) {
+    TableEntries entries{};
+    for (const auto& [index, entry] : named) {
+        entries[static_cast<std::size_t>(index)] = static_cast<std::int8_t>(entry);
+    }
+    return entries;
+}
+
+// Entry 1023 is the sample at -D itself, which no fixture above leaves other than 0: a point of
+// value v at -D and one at zero (not covered: the last point) give the samples v all the way down
+// the negative side, 0 on the positive one. The whole step is rounded and the error of the step
+// divided by I carried on, so I = 2 leaves half the step owed to entry 1022.
+TEST(FileBuild, Entry1023IsTheSampleAtMinusDItself) {
+    struct Case {
+        int value;
+        int factor;
+        bool fits;
+        TableEntries entries;
+    };
+    const Case cases[] = {
+        {30, 1, true, EntriesWith({{1023, 3}})},
+        // 30 / 10 + 0.5 truncated: 3; carried 15 - 30: -1.5 + 0.5 truncates to -1, then -0.5
+        // + 0.5 to 0.
+        {30, 2, true, EntriesWith({{1023, 3}, {1022, -1}})},
+        // -4 + 0.5 truncates toward zero to -3; the carried -10 then gives -1 + 0.5: 0.
+        {-40, 1, true, EntriesWith({{1023, -3}})},
+        // 127.5 + 0.5: 128 is out of range, the negative side stops at once.
+        {1275, 1, false, TableEntries{}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " at factor " << c.factor);
+        const BuildSettings settings = Settings(10, c.factor);
+        const PointList points =
+            Staircase(-1, 0, settings, [&](int j) { return j < 0 ? c.value : 0; });
+        TableEntries entries;
+        entries.fill(9);
+        BuildOverflow overflow;
+        EXPECT_EQ(BuildFileTable(points, entries, settings, &overflow), c.fits);
+        EXPECT_EQ(entries, c.entries);
+        EXPECT_EQ(overflow.negative, c.fits ? -1 : 1023);
+    }
+}
+
+// An unsorted list may hold several intervals over one table position: the positive side takes
+// the first in list order, the negative side the last. Table positions lie 1024 um apart
+// (R = 10, D = 102400).
+TEST(FileBuild, EachSideSearchesTheIntervalsFromItsOwnEnd) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> points;
+        TableEntries entries;
+    };
+    const Case cases[] = {
+        // At 1024 um: [1010, 2000) holds 30 (its first plateau), [500, 2000) further down the
+        // list holds 70. Position 0 lies only in [0, 1000), at 0.
+        {"positive side, first in the list",
+         {{0, 0}, {1000, 0}, {1010, 30}, {2000, 30}, {500, 70}, {2000, 70}},
+         EntriesWith({{0, 3}})},
+        // At -1024 um: [-2000, -1010) holds 30 (its last plateau), [-2000, -500) earlier in the
+        // list holds 70.
+        {"negative side, last in the list",
+         {{-2000, 70}, {-500, 70}, {-2000, 30}, {-1010, 30}, {-1000, 0}, {0, 0}},
+         EntriesWith({{1023, 3}})},
+    };
+    const BuildSettings settings = Settings(10, 1, 102400);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableEntries entries{};
+        ASSERT_TRUE(BuildFileTable(Points(c.points), entries, settings));
+        EXPECT_EQ(entries, c.entries);
+    }
 }
 
 TEST(CalibrationBuild, EntryIsTheStepFromTheNeighbourNearerZeroOnBothSides) {

@@ -193,5 +193,59 @@ TEST_F(IdentificationLedgerTest, WhenTheConnectTookNoneTheFirstInStepAfterTheLoa
     EXPECT_EQ(ledger.TakeConfirmedIdentification(), std::nullopt) << "once";
 }
 
+// Each start request begins its connect afresh: until it leaves, no identification answers it,
+// and once it has, one is taken again though the connection before it had loaded.
+TEST_F(IdentificationLedgerTest, EveryStartRequestAwaitsAnIdentificationOfItsOwn) {
+    Connect();
+    ASSERT_EQ(ReceiveAndOffer(m_identification), 1);
+    ledger.ParameterMemoryLoaded();
+
+    Queue(cmd::StartRequest);
+    EXPECT_EQ(ReceiveAndOffer(m_identification), 0) << "before the start request left";
+    ASSERT_TRUE(ledger.StartRequestLeaves(serial.Queued(), serial.Received()));
+    EXPECT_EQ(ReceiveAndOffer(m_identification), 1);
+}
+
+// The unasked identification after the load belongs to the connect that took none, whatever an
+// earlier connect took: one that took its answer, or one whose unasked one was taken.
+TEST_F(IdentificationLedgerTest, EveryConnectThatTakesNoneTakesTheFirstInStepAfterItsLoad) {
+    const Bytes inStep = test::Concat({m_report, m_identification, m_report});
+    Connect();
+    ASSERT_EQ(ReceiveAndOffer(m_identification), 1);
+    ledger.ParameterMemoryLoaded();
+
+    for (int connect = 2; connect <= 3; ++connect) {
+        SCOPED_TRACE(connect);
+        Connect();
+        ledger.ParameterMemoryLoaded();
+        EXPECT_EQ(ReceiveAndOffer(inStep), 0);
+        EXPECT_TRUE(ledger.TakeConfirmedIdentification());
+    }
+}
+
+// An identification confirmed for one connection, or still waiting for the frame behind it, is
+// not the next connection's: its connect, which takes none, finds nothing after its load.
+TEST_F(IdentificationLedgerTest, WhatTheConnectionBeforeLeftIsNotTakenForTheNext) {
+    struct Case {
+        const char* name;
+        Bytes beforeTheConnect;  // after the first load
+        Bytes afterItsStartRequest;
+    };
+    const Case cases[] = {
+        {"confirmed, not yet taken", test::Concat({m_report, m_identification, m_report}), {}},
+        {"waiting for the frame behind it", test::Concat({m_report, m_identification}), m_report},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Connect();
+        ledger.ParameterMemoryLoaded();
+        ReceiveAndOffer(c.beforeTheConnect);
+        Connect();
+        ReceiveAndOffer(c.afterItsStartRequest);
+        ledger.ParameterMemoryLoaded();
+        EXPECT_EQ(ledger.TakeConfirmedIdentification(), std::nullopt);
+    }
+}
+
 }  // namespace
 }  // namespace vorn

@@ -39,12 +39,15 @@ TEST(TransferTimeout, TheWaitStartsWhenTheBlockHasGoneOut) {
 TEST(TransferTimeout, EveryProgressReportStartsTheWaitAgain) {
     TransferTimeout timeout;
     timeout.AwaitProgress();
-    timeout.ProgressReported(At(0ms));  // before the line is idle: nothing to restart
-    EXPECT_EQ(timeout.Overdue(At(1s), true), Awaited::Nothing);
-    timeout.ProgressReported(At(9s));
-    timeout.ProgressReported(At(18s));
-    EXPECT_EQ(timeout.Overdue(At(27999ms), true), Awaited::Nothing);
-    EXPECT_EQ(timeout.Overdue(At(28s), true), Awaited::ProgressReports);
+    // A report while the block still goes out starts no wait: twelve seconds later the line is
+    // still busy, and nothing is overdue.
+    timeout.ProgressReported(At(0ms));
+    EXPECT_EQ(timeout.Overdue(At(12s), false), Awaited::Nothing);
+    EXPECT_EQ(timeout.Overdue(At(13s), true), Awaited::Nothing);  // idle: the wait starts
+    timeout.ProgressReported(At(22s));
+    timeout.ProgressReported(At(31s));
+    EXPECT_EQ(timeout.Overdue(At(40999ms), true), Awaited::Nothing);
+    EXPECT_EQ(timeout.Overdue(At(41s), true), Awaited::ProgressReports);
 }
 
 TEST(TransferTimeout, TheSecondHalfIsAwaitedAfresh) {

@@ -4,6 +4,7 @@
 // were met, and exits 0; it exits non-zero only when it could not run.
 
 #include <QApplication>
+#include <QDir>
 #include <QPixmapCache>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "SimForTool.h"
 #include "SimProcess.h"
 #include "SoakBenchAnswers.h"
+#include "SoakBenchCli.h"
 #include "SoakBenchScenario.h"
 #include "SoakBenchSim.h"
 #include "app/qt/AppAssembly.h"
@@ -23,6 +25,7 @@
 
 namespace {
 
+using vorn::bench::SoakBenchCli;
 using vorn::bench::SoakBenchScenario;
 
 constexpr double kFlatGoalMb = 1.0;
@@ -30,15 +33,19 @@ constexpr double kSettleSeconds = 60.0;  // resident memory is judged after the 
 
 void PrintUsage() {
     std::puts(
-        "usage: vorn-bench-soak [--minutes N] [--sim PATH] [--pixmap-cache-kb KB]\n"
+        "usage: vorn-bench-soak [--minutes N] [--sim PATH] [--cli PATH] [--pixmap-cache-kb KB]\n"
         "Runs the tool offscreen against vorn-sim for N minutes (60; fractions allowed), in\n"
         "rounds: operating without faults, with stray bytes, with lost response bytes, then a\n"
         "silence, a pulled cable and a withheld final progress report, each followed by a\n"
-        "quiet moment at which the tool's model is compared with the sim's memory. --sim runs\n"
-        "another vorn-sim (a copy, so a rebuild meanwhile changes nothing). Prints the figures\n"
-        "and the goals: no crash, resident memory flat within 1 MB after the first minute at\n"
-        "the quiet moments, every fault noticed, the window never stuck busy. --pixmap-cache-kb\n"
-        "sets the limit of Qt's pixmap cache (the tool's own, none, unless told).");
+        "quiet moment at which the tool's model is compared with the sim's memory. Beside it\n"
+        "vorn-cli works a second vorn-sim with the same kinds of faults, one operation after\n"
+        "the other, each result checked against that sim's memory. --sim and --cli run another\n"
+        "vorn-sim and vorn-cli (copies, so a rebuild meanwhile changes nothing). Prints the\n"
+        "figures and the goals: no crash, resident memory flat within 1 MB after the first\n"
+        "minute at the quiet moments, every fault noticed, the window never stuck busy, and\n"
+        "vorn-cli never a wrong value nor a failure its faults do not explain.\n"
+        "--pixmap-cache-kb sets the limit of Qt's pixmap cache (the tool's own, none, unless\n"
+        "told).");
 }
 
 unsigned long long U(std::uint64_t value) {
@@ -188,7 +195,62 @@ void PrintFigures(const SoakBenchScenario::Figures& f, const vorn::bench::SoakBe
     }
 }
 
-void PrintGoals(const SoakBenchScenario::Figures& f) {
+SoakBenchCli::OperationFigures CliTotal(const SoakBenchCli::Figures& c) {
+    SoakBenchCli::OperationFigures total;
+    for (const auto& f : c.operations) {
+        total.runs += f.runs;
+        total.successes += f.successes;
+        total.explained += f.explained;
+        total.unexplained += f.unexplained;
+        total.wrongValues += f.wrongValues;
+    }
+    return total;
+}
+
+void PrintCliFigures(const SoakBenchCli::Figures& c, const vorn::bench::SoakBenchSim& sim) {
+    const auto& seen = sim.Seen();
+    std::printf("\nvorn-cli beside the window, on a vorn-sim of its own: %.1f min, %llu rounds\n",
+                c.ranMs / 60000.0, U(c.rounds));
+    std::printf("  fault phases:");
+    for (std::size_t p = 1; p < SoakBenchCli::kPhases; ++p) {
+        std::printf("%s %s %llu", p == 1 ? "" : ",",
+                    SoakBenchCli::NameOf(static_cast<SoakBenchCli::Phase>(p)), U(c.episodes[p]));
+    }
+    std::printf("; not injected %llu\n", U(c.faultsNotInjected));
+    std::puts("  (a silence and a pull meet a run under way, every other round a download)");
+    std::printf(
+        "  injected as its sim logged them: %llu stray bytes, %llu lost, %llu silences, %llu "
+        "pulls,\n  %llu final reports withheld\n",
+        U(seen.strayBytes), U(seen.lostBytes), U(seen.silences), U(seen.pulls),
+        U(seen.withheldFinals));
+    std::printf("  %-16s %8s %10s %10s %12s %13s\n", "operation", "runs", "successes", "explained",
+                "unexplained", "wrong values");
+    const auto row = [](const char* name, const SoakBenchCli::OperationFigures& f) {
+        std::printf("  %-16s %8llu %10llu %10llu %12llu %13llu\n", name, U(f.runs), U(f.successes),
+                    U(f.explained), U(f.unexplained), U(f.wrongValues));
+    };
+    for (std::size_t o = 0; o < vorn::bench::kCliOperations; ++o)
+        row(vorn::bench::CliOperationName(static_cast<vorn::bench::CliOperation>(o)),
+            c.operations[o]);
+    row("all", CliTotal(c));
+    std::printf(
+        "  not run (no configuration saved yet) %llu; cut by the soak's end %llu; dumps asked "
+        "again %llu\n",
+        U(c.notRun), U(c.cutByEnd), U(c.dumpsAgain));
+    std::puts("  explained failures, by code and the faults from the run before to its end:");
+    for (const auto& [what, count] : c.explainedBy)
+        std::printf("  %6llu  %s\n", U(count), what.c_str());
+    std::printf("  (explained: %s)\n", vorn::bench::ExplanationRules());
+    std::puts(
+        "  (wrong values: what a run reported against the sim's memory dumped after it: the\n"
+        "   registers read and written, the identity, the saved configuration's bytes, the\n"
+        "   compare, the configuration and table downloaded, the table memory read, the on\n"
+        "   flags of every position report; the counts move and are not judged)");
+    for (const std::string& note : c.notes) std::printf("  %s\n", note.c_str());
+    if (!c.error.empty()) std::printf("  the phase stopped early: %s\n", c.error.c_str());
+}
+
+void PrintGoals(const SoakBenchScenario::Figures& f, const SoakBenchCli::Figures& c) {
     const ResidentRange raw = RangeAfterSettling(f, f.resident, AsSampled);
     const ResidentRange trimmed = RangeAfterSettling(f, f.resident, Trimmed);
     const auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
@@ -230,6 +292,13 @@ void PrintGoals(const SoakBenchScenario::Figures& f) {
     std::printf("  never stuck busy: %s\n", verdict(f.stuckBusy == 0));
     std::printf("  the model never held a value the unit did not send: %s\n",
                 verdict(f.mismatches == 0));
+    const SoakBenchCli::OperationFigures cli = CliTotal(c);
+    const bool cliRan = c.error.empty() && cli.runs > 0;
+    std::printf("  vorn-cli never reported a wrong value: %s (%llu of %llu runs)%s\n",
+                verdict(cliRan && cli.wrongValues == 0), U(cli.wrongValues), U(cli.runs),
+                cliRan ? "" : ", the phase did not run to the end");
+    std::printf("  vorn-cli never failed unexplained: %s (%llu of %llu runs)\n",
+                verdict(cliRan && cli.unexplained == 0), U(cli.unexplained), U(cli.runs));
 
     // One line for scripts.
     std::printf(
@@ -250,7 +319,9 @@ void PrintGoals(const SoakBenchScenario::Figures& f) {
         std::printf(" %s=%llu/%llu", kFaultNames[i], U(f.faults[i].noticed),
                     U(f.faults[i].episodes - f.faults[i].notJudged));
     }
-    std::puts("");
+    std::printf(
+        " cli_runs=%llu cli_ok=%llu cli_explained=%llu cli_unexplained=%llu cli_wrong=%llu\n",
+        U(cli.runs), U(cli.successes), U(cli.explained), U(cli.unexplained), U(cli.wrongValues));
 }
 
 }  // namespace
@@ -259,6 +330,7 @@ int main(int argc, char** argv) {
     double minutes = 60;
     int pixmapCacheKb = -1;  // the tool's limit unless told
     std::string simPath = vorn::test::SimProcess::DefaultSimPath();
+    std::string cliPath = VORN_CLI_PATH;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         if (a == "--minutes" && i + 1 < argc) {
@@ -269,6 +341,8 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--sim" && i + 1 < argc) {
             simPath = argv[++i];
+        } else if (a == "--cli" && i + 1 < argc) {
+            cliPath = argv[++i];
         } else if (a == "--pixmap-cache-kb" && i + 1 < argc) {
             pixmapCacheKb = std::atoi(argv[++i]);
         } else if (a == "-h" || a == "--help") {
@@ -297,19 +371,40 @@ int main(int argc, char** argv) {
     const auto toolOptions = vorn::bench::StartSimForTool(sim.Process(), "vorn-bench-soak");
     if (!toolOptions) return 1;
 
+    // vorn-cli's sim, its control file and the runs' files in a folder of their own.
+    const std::string cliFolder = path("cli");
+    if (!QDir().mkpath(QString::fromStdString(cliFolder))) {
+        std::fprintf(stderr, "vorn-bench-soak: cannot make %s\n", cliFolder.c_str());
+        return 1;
+    }
+    vorn::bench::SoakBenchSim cliSim(cliFolder, simPath);
+    if (!cliSim.Process().Start()) {
+        std::fprintf(stderr, "vorn-bench-soak: cannot start vorn-cli's vorn-sim: %s\n",
+                     cliSim.Process().Error().c_str());
+        return 1;
+    }
+    SoakBenchCli cli(cliSim, cliPath, cliFolder);
+
     auto tool = std::make_unique<vorn::AppAssembly>(*toolOptions);
     vorn::bench::SoakBenchAnswers answers(
         tool->Windows(), {path("table.mem"), path("report.comp"), path("configuration.dat")});
     SoakBenchScenario scenario(
         *tool, sim, answers,
         {std::chrono::milliseconds(static_cast<long long>(minutes * 60'000.0))});
-    std::printf("vorn-bench-soak: %.1f minutes against %s\n", minutes, simPath.c_str());
+    std::printf("vorn-bench-soak: %.1f minutes against %s, vorn-cli %s beside it\n", minutes,
+                simPath.c_str(), cliPath.c_str());
     std::fflush(stdout);
     scenario.Begin();
+    if (!cli.Begin()) {
+        std::fprintf(stderr, "vorn-bench-soak: %s\n", cli.Results().error.c_str());
+        return 1;
+    }
     app.exec();
+    cli.End();
     // The tool closes its port before the sim goes.
     tool.reset();
     const int simStatus = sim.Process().Stop();
+    const int cliSimStatus = cliSim.Process().Stop();
 
     if (!scenario.Succeeded()) {
         std::fprintf(stderr, "vorn-bench-soak: %s\n", scenario.Error().c_str());
@@ -319,6 +414,9 @@ int main(int argc, char** argv) {
     std::puts("");
     PrintFigures(scenario.Results(), sim, answers, minutes);
     std::printf("vorn-sim exit status %d\n", simStatus);
-    PrintGoals(scenario.Results());
+    cliSim.ReadLog();
+    PrintCliFigures(cli.Results(), cliSim);
+    std::printf("vorn-cli's vorn-sim exit status %d\n", cliSimStatus);
+    PrintGoals(scenario.Results(), cli.Results());
     return 0;
 }

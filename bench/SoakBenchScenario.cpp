@@ -53,10 +53,6 @@ constexpr std::size_t kLastFrames = 8;        // a stuck note's frames
 constexpr std::size_t kFramesPerNote = 3;     // a mismatch note's frames of each kind
 constexpr std::size_t kFrameLineChars = 150;  // a memory block's hex alone is 6 KB
 
-// The sim's unit as the soak starts it: its default type and IP version.
-constexpr int kSimUnitType = 1;
-constexpr int kSimIpVersion = 0x230901;
-
 const std::string kLoadComplete = "Load Complete!!";
 const std::string kDownloadComplete(comp_text::DownloadComplete);
 const std::string kTransferTimedOut(comp_text::TransferTimedOut);
@@ -616,8 +612,8 @@ bool SoakBenchScenario::CompareModel(const SoakBenchSim::Memory& unit) {
         held.connectors[k].positionCount = model.connectors[k].positionCount;
         held.connectors[k].onFlag = model.connectors[k].onFlag;
     }
-    held.unitTypeCode = kSimUnitType;
-    held.ipVersion = kSimIpVersion;
+    held.unitTypeCode = SoakBenchSim::kUnitType;
+    held.ipVersion = SoakBenchSim::kIpVersion;
     held.resolution = model.resolution;
     held.scalePitch = model.scalePitch;
     if (held == model) return true;

@@ -17,6 +17,11 @@ class SoakBenchSim {
   public:
     using Memory = std::array<std::uint8_t, 4096>;  // parameter memory, then table memory
 
+    // The unit the sim is when started without options: its type and versions.
+    static constexpr int kUnitType = 1;
+    static constexpr int kOsVersion = 0x241105;
+    static constexpr int kIpVersion = 0x230901;
+
     // What the log has told so far.
     struct Counts {
         std::uint64_t strayBytes = 0;

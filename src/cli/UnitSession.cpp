@@ -57,7 +57,12 @@ void UnitSession::Start(Clock::time_point now) {
 
 void UnitSession::Tick(Clock::time_point now) {
     m_now = now;
-    if (Finished()) return;
+    if (m_draining) {
+        m_serial.SendSlice();
+        if (SerialIdle() || now >= m_drainUntil || m_deviceGone) EndDrain();
+        return;
+    }
+    if (Ended()) return;
     // A pulled cable ends the unit at once: nothing queued could reach it, and waiting for the
     // rest of a block to be paced out to a dead port only delays the news.
     if (m_deviceGone) {
@@ -70,7 +75,7 @@ void UnitSession::Tick(Clock::time_point now) {
     m_session.QueueConnectWhenQuiet(now);
     m_sent += m_serial.SendSlice();
     m_session.AfterSlices();
-    while (!Finished()) {
+    while (!Ended()) {
         const vorn::Answer answer = m_session.CutFrame();
         if (!answer.cut) break;
         Dispatch(answer);
@@ -78,7 +83,7 @@ void UnitSession::Tick(Clock::time_point now) {
     if (m_held && m_serial.ReceiveRing().Count() == 0 && now - m_held->since >= HoldQuiet) {
         ReleaseHeld();
     }
-    if (Finished()) return;
+    if (Ended()) return;
     // Every byte from the unit is a sign of life: a wait runs out only on silence, so a memory
     // block that takes a second to arrive is not cut short by a shorter --timeout.
     if (m_heard) {
@@ -88,7 +93,7 @@ void UnitSession::Tick(Clock::time_point now) {
     if (m_yesDue) {
         m_yesDue = false;
         m_operation->OnAnswer(*this, true);
-        if (Finished()) return;
+        if (Ended()) return;
     }
     if (m_wait.Overdue(now, LineIdle()) != TransferTimeout::Awaited::Nothing) {
         std::string message = m_waitMessage;
@@ -106,7 +111,7 @@ void UnitSession::Dispatch(const vorn::Answer& answer) {
             m_held.reset();
         } else {
             ReleaseHeld();
-            if (Finished()) return;
+            if (Ended()) return;
         }
     }
     if (answer.what == vorn::Answer::What::RegisterValue) {
@@ -192,7 +197,7 @@ void UnitSession::BeginOperation() {
 }
 
 void UnitSession::Interrupt() {
-    if (Finished()) return;
+    if (Ended()) return;
     if (m_stage == Stage::Operating) {
         m_operation->OnInterrupt(*this);
     } else {
@@ -211,7 +216,7 @@ void UnitSession::Answer(bool yes) {
 }
 
 std::optional<UnitSession::ProgressState> UnitSession::Progress() const {
-    if (Finished() || !m_progress) return std::nullopt;
+    if (Ended() || !m_progress) return std::nullopt;
     ProgressState state = *m_progress;
     state.done = std::min(std::max(m_sent, m_reported), state.total);
     return state;
@@ -222,6 +227,10 @@ bool UnitSession::Queue(std::uint8_t code, std::span<const std::uint8_t> payload
     const RequestKind kind = KindOfCommand(code);
     if (IsMemoryRead(kind)) return m_session.QueueMemoryRead(kind);
     return m_serial.QueueCommand(code, payload);
+}
+
+bool UnitSession::SerialIdle() const {
+    return m_serial.TransmitRing().Count() == 0 && !m_serial.SliceGoingOut();
 }
 
 bool UnitSession::LineIdle() const {
@@ -276,13 +285,26 @@ void UnitSession::Ask(std::string question) {
 }
 
 void UnitSession::Finish(UnitResult result) {
-    if (Finished()) return;
+    if (m_result) return;
     m_stage = Stage::Done;
     m_result = std::move(result);
     m_wait.Stop();
     m_question.reset();
     m_yesDue = false;
-    // Nothing of this run goes to the unit after its end.
+    // Nothing more of this run goes to the unit after its end, but a frame already begun is
+    // finished: cut in half, it would take the next run's first bytes for its tail.
+    m_session.CancelConnect();
+    m_serial.DropFramesNotBegun();
+    if (m_serial.IsOpen() && !m_deviceGone && !SerialIdle()) {
+        m_draining = true;
+        m_drainUntil = m_now + DrainLimit;
+        return;
+    }
+    EndDrain();
+}
+
+void UnitSession::EndDrain() {
+    m_draining = false;
     m_serial.DropUnsent();
     if (m_serial.IsOpen()) m_serial.Close();
 }

@@ -55,7 +55,10 @@ class UnitSession final : public UnitContext {
     void Tick(Clock::time_point now);
     void Interrupt();
 
-    bool Finished() const { return m_result.has_value(); }
+    // The result is known and the port closed: a frame half written at the end went out whole.
+    bool Finished() const { return m_result.has_value() && !m_draining; }
+    // The result is known; the port may still be finishing a frame.
+    bool Ended() const { return m_result.has_value(); }
     const std::optional<UnitResult>& Result() const { return m_result; }
     // What the operation said since the last call, in order.
     std::vector<UnitEvent> TakeEvents();
@@ -134,6 +137,14 @@ class UnitSession final : public UnitContext {
     };
     std::optional<HeldValue> m_held;
     RequestKind m_lastAsked = RequestKind::Other;
+    // After the end, the rest of a frame already begun goes out before the port closes, for at
+    // most DrainLimit.
+    static constexpr std::chrono::milliseconds DrainLimit{1000};
+    bool m_draining = false;
+    Clock::time_point m_drainUntil{};
+    void EndDrain();
+    // Nothing queued is waiting or going out (a connect still waiting for its quiet line aside).
+    bool SerialIdle() const;
     bool m_lineError = false;
     bool m_deviceGone = false;
     bool m_heard = false;  // bytes came from the unit since the last tick

@@ -21,6 +21,7 @@ bool CdsSerial::QueueCommand(std::uint8_t code, std::span<const std::uint8_t> pa
     m_transmit.Push(head);
     m_transmit.Push(payload);
     m_queued += 1 + payload.size();
+    m_frameEnds.push_back(m_queued);
     if (m_observer != nullptr) m_observer->FrameQueued(code, payload);
     return true;
 }
@@ -36,6 +37,10 @@ int CdsSerial::SendSlice() {
     std::array<std::uint8_t, SliceSize> slice{};
     const int taken = m_transmit.Take(slice);
     m_handed += static_cast<std::uint64_t>(std::max(taken, 0));
+    while (!m_frameEnds.empty() && m_frameEnds.front() <= m_handed) {
+        m_frontStart = m_frameEnds.front();
+        m_frameEnds.pop_front();
+    }
     if (taken > 0 && m_port.isOpen()) {
         m_port.writePaced(
             std::span<const std::uint8_t>(slice.data(), static_cast<std::size_t>(taken)));
@@ -57,6 +62,17 @@ bool CdsSerial::CutFrame(std::uint8_t& code, std::span<std::uint8_t, rsp::MaxPay
         m_observer->FrameCut(code, payload.first(static_cast<std::size_t>(length)));
     }
     return true;
+}
+
+void CdsSerial::DropFramesNotBegun() {
+    // The frame at the front of the ring has begun once a byte of it was handed over.
+    const bool begun = !m_frameEnds.empty() && m_handed > m_frontStart;
+    const std::uint64_t keep = begun ? m_frameEnds.front() - m_handed : 0;
+    std::array<std::uint8_t, TransmitCapacity> rest{};
+    const int held = m_transmit.Take(rest);
+    m_transmit.Push(std::span<const std::uint8_t>(rest.data(), static_cast<std::size_t>(keep)));
+    m_queued -= static_cast<std::uint64_t>(held) - keep;
+    while (m_frameEnds.size() > (begun ? 1u : 0u)) m_frameEnds.pop_back();
 }
 
 void CdsSerial::DropReceived() {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <string>
 
@@ -73,6 +74,10 @@ class CdsSerial {
     std::uint64_t Handed() const { return m_handed; }
     // Forgets what came in and was not yet cut; the stream positions go on from where they stood.
     void DropReceived();
+    // Forgets the queued frames not yet begun, and keeps the rest of the one whose first bytes
+    // were handed to the writer: a frame cut in half would leave the unit waiting for its tail,
+    // and the unit would take the next run's first bytes for it.
+    void DropFramesNotBegun();
 
     // The frame log's tap, none by default; the observer outlives the transport or is unset first.
     void SetFrameObserver(IFrameObserver* observer) { m_observer = observer; }
@@ -91,6 +96,10 @@ class CdsSerial {
     std::uint64_t m_lastCutAt = 0;
     std::uint64_t m_queued = 0;
     std::uint64_t m_handed = 0;
+    // Where each frame still in the transmit ring ends in the sent stream, and where the first
+    // of them begins.
+    std::deque<std::uint64_t> m_frameEnds;
+    std::uint64_t m_frontStart = 0;
 };
 
 }  // namespace vorn

@@ -70,6 +70,8 @@ class Session {
     // Frames are cut and slices counted: a unit is taken to be there on an open port.
     bool Live() const { return m_cycle.CutsFrames(m_serial.IsOpen()); }
     bool ConnectWaiting() const { return m_quiet.Waiting(); }
+    // The connect still waiting for its quiet line is off: its frames never go out.
+    void CancelConnect() { m_quiet.Cancel(); }
     // On every tick before its slices: true on the tick the connect's frames are queued.
     bool QueueConnectWhenQuiet(Clock::time_point now);
     // The poll timer's extra slice, and the idle poll when it found the line idle and no transfer

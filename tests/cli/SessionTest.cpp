@@ -151,6 +151,30 @@ TEST(Session, AValueCutShortIsNotReportedButReadAgain) {
         << unit.Result().text;
 }
 
+// Interrupted in the middle of a block write: the block goes out whole before the port closes,
+// nothing queued behind it does, and the result waits for it.
+TEST(Session, AFrameUnderWayAtTheEndGoesOutWhole) {
+    CliOptions options = OptionsFor(OperationKind::ClearTable);
+    options.connector = 1;
+    options.yes = true;
+    UnitHarness unit(options);
+    unit.Connect();
+    unit.TakeWritten();
+    unit.Tick();
+    unit.Tick();
+    const Bytes begun = unit.TakeWritten();
+    ASSERT_FALSE(begun.empty());
+    ASSERT_EQ(begun.front(), cmd::BlockWrite);
+    unit.Session().Interrupt();
+    EXPECT_FALSE(unit.Finished()) << "the block's tail is still to go";
+    for (int i = 0; i < 40 && !unit.Finished(); ++i) unit.Tick();
+    ASSERT_TRUE(unit.Finished());
+    EXPECT_EQ(unit.Result().code, ExitCode::Interrupted);
+    EXPECT_EQ(begun.size() + unit.TakeWritten().size(),
+              static_cast<std::size_t>(1 + 2 + BlockWriteDataSize));
+    EXPECT_FALSE(unit.port.isOpen());
+}
+
 TEST(Session, AnInterruptEndsAUnitAsInterruptedWhereverItIs) {
     UnitHarness connecting(OperationKind::Identify);
     connecting.Start();

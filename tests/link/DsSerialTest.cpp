@@ -93,6 +93,29 @@ TEST_F(Transport, SendSliceSendsAtMost64AndWaitsForThePacer) {
     EXPECT_EQ(m_port.written(), expected);
 }
 
+// At the end of a run the frames not yet begun are dropped, and the one whose head went to the
+// writer keeps its tail, so the unit is not left in the middle of a frame.
+TEST_F(Transport, DroppingTheFramesNotBegunKeepsTheTailOfTheOneUnderWay) {
+    ASSERT_TRUE(m_serial.QueueCommand(1, Bytes(2)));   // 3 bytes
+    ASSERT_TRUE(m_serial.QueueCommand(2, Bytes(99)));  // 100 bytes: 61 of them in the slice
+    ASSERT_TRUE(m_serial.QueueCommand(3, Bytes(6)));   // 7 bytes
+    ASSERT_EQ(m_serial.SendSlice(), 64);
+    m_serial.DropFramesNotBegun();
+    EXPECT_EQ(m_serial.TransmitRing().Count(), 39);
+    EXPECT_EQ(m_serial.Queued(), 103u);
+    EXPECT_EQ(m_serial.SendSlice(), 39);
+    EXPECT_EQ(m_port.written().size(), 103u);
+
+    // On a frame boundary nothing is under way: everything queued goes.
+    ASSERT_TRUE(m_serial.QueueCommand(4, Bytes(6)));
+    m_serial.DropFramesNotBegun();
+    EXPECT_EQ(m_serial.TransmitRing().Count(), 0);
+    EXPECT_EQ(m_serial.Queued(), m_serial.Handed());
+    ASSERT_TRUE(m_serial.QueueCommand(5, Bytes(2)));
+    EXPECT_EQ(m_serial.SendSlice(), 3);
+    EXPECT_EQ(m_serial.Handed(), m_serial.Queued());
+}
+
 TEST_F(Transport, SendSliceOnAClosedPortCountsTheLostBytesAndKeepsTheRest) {
     ASSERT_TRUE(m_serial.QueueCommand(0, Bytes(69)));
     ASSERT_TRUE(m_serial.QueueCommand(0, Bytes(9)));

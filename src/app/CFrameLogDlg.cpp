@@ -1,13 +1,20 @@
 #include "app/CFrameLogDlg.h"
 
-#include <string>
+#include <optional>
+#include <vector>
 
 #include "app/FrameLogIds.h"
 #include "app/FrameLogTemplate.h"
+#include "platform/SavedFileName.h"
 
 namespace vorn {
 
+using frame_log_ids::ListFrames;
+
 CFrameLogDlg::CFrameLogDlg(const FrameLog& log) : m_log(log) {}
+
+CFrameLogDlg::CFrameLogDlg(const FrameLog& log, IDialogs& dialogs, IFiles& files)
+    : m_log(log), m_dialogs(&dialogs), m_files(&files) {}
 
 void CFrameLogDlg::Attach(IControls& controls, ITimers& timers) {
     m_controls = &controls;
@@ -17,7 +24,10 @@ void CFrameLogDlg::Attach(IControls& controls, ITimers& timers) {
     });
 }
 
-void CFrameLogDlg::OnInitDialog() {}
+void CFrameLogDlg::OnInitDialog() {
+    m_controls->setEnabled(frame_log_ids::BtnSave, m_dialogs != nullptr && m_files != nullptr);
+    m_controls->setText(frame_log_ids::LabelHeld, HeldText(m_log.HeldLines(), m_log.HeldBytes()));
+}
 
 void CFrameLogDlg::OnCommand(int controlId) {
     switch (controlId) {
@@ -26,6 +36,17 @@ void CFrameLogDlg::OnCommand(int controlId) {
         case kIdCancel:
             m_controls->showWindow(false);
             m_timers->stop(FollowTimer);
+            break;
+        case frame_log_ids::BtnPause:
+            OnPause();
+            break;
+        case frame_log_ids::BtnSave:
+            OnSave();
+            break;
+        case frame_log_ids::CheckHidePolling:
+            m_hidePolling = m_controls->checked(frame_log_ids::CheckHidePolling);
+            Refill();
+            if (!m_paused) CatchUp();
             break;
         default:
             break;
@@ -46,14 +67,69 @@ void CFrameLogDlg::ShowBeside(Rect mainWindow) {
 }
 
 void CFrameLogDlg::Follow() {
+    m_controls->setText(frame_log_ids::LabelHeld, HeldText(m_log.HeldLines(), m_log.HeldBytes()));
+    if (!m_paused) CatchUp();
+}
+
+void CFrameLogDlg::CatchUp() {
+    // Lines leave the log only as others are written.
     if (m_log.Written() == m_seen) return;
-    m_log.ForEachSince(m_seen, [this](const std::string& line) {
-        m_controls->addLine(frame_log_ids::ListFrames, line);
-        ++m_lines;
-    });
+    for (; !m_listed.empty() && m_listed.front() < m_log.Oldest(); m_listed.pop_front()) {
+        m_controls->deleteLine(ListFrames, 0);
+    }
+    m_log.ForEachLineSince(m_seen,
+                           [this](std::uint64_t number, const std::string& line, bool polling) {
+                               if (!Lists(polling)) return;
+                               m_controls->addLine(ListFrames, line);
+                               m_listed.push_back(number);
+                           });
     m_seen = m_log.Written();
-    const auto capacity = static_cast<int>(m_log.Capacity());
-    for (; m_lines > capacity; --m_lines) m_controls->deleteLine(frame_log_ids::ListFrames, 0);
+}
+
+void CFrameLogDlg::Refill() {
+    // From the end, so no line moves as the others go.
+    for (int i = m_controls->lineCount(ListFrames); i > 0; --i) {
+        m_controls->deleteLine(ListFrames, i - 1);
+    }
+    m_listed.clear();
+    m_log.ForEachLineSince(0, [this](std::uint64_t number, const std::string& line, bool polling) {
+        if (number >= m_seen || !Lists(polling)) return;
+        m_controls->addLine(ListFrames, line);
+        m_listed.push_back(number);
+    });
+}
+
+void CFrameLogDlg::OnPause() {
+    m_paused = !m_paused;
+    m_controls->setText(frame_log_ids::BtnPause, m_paused ? frame_log_template::ResumeCaption
+                                                          : frame_log_template::PauseCaption);
+    if (!m_paused) CatchUp();
+}
+
+// Every line the log holds when the name is chosen, whatever the list shows, written whole or
+// not at all.
+void CFrameLogDlg::OnSave() {
+    if (m_dialogs == nullptr || m_files == nullptr) return;
+    const std::optional<std::string> chosen =
+        m_dialogs->saveFileName(frame_log_template::LogFilter);
+    if (!chosen) return;
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(m_log.HeldBytes());
+    m_log.ForEachSince(0, [&bytes](const std::string& line) {
+        bytes.insert(bytes.end(), line.begin(), line.end());
+        bytes.push_back('\n');
+    });
+    const IFiles::WriteResult written =
+        m_files->write(SavedFileName(*chosen, frame_log_template::LogExtension), bytes);
+    if (!written.ok) {
+        m_dialogs->messageBox(std::string(frame_log_template::LogSaveFailed) + "\n" + written.error,
+                              BoxButtons::Ok);
+    }
+}
+
+std::string CFrameLogDlg::HeldText(std::size_t lines, std::size_t bytes) {
+    return std::to_string(lines) + (lines == 1 ? " line, " : " lines, ") +
+           std::to_string((bytes + 512) / 1024) + " KB kept";
 }
 
 }  // namespace vorn

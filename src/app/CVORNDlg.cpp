@@ -48,7 +48,8 @@ CVORNDlg::CVORNDlg(IPort& port, IDialogs& dialogs, IFiles& files, IWindowSystem&
                       [this](ParameterBlockView block) { LoadParameterImage(block); }),
       m_monitor(dialogs, files, [this] { OnClearRequest(); }),
       m_conversion(dialogs, files, m_table, m_model, [this] { return OnDownloadRequest(); }),
-      m_preview(m_table, m_model) {
+      m_preview(m_table, m_model),
+      m_frameLogWindow(m_frames, dialogs, files) {
     m_port.setEventHandler([this](unsigned bits) {
         m_serial.OnComEvent(bits);
         if ((bits & IPort::DeviceGone) != 0) OnDeviceGone();

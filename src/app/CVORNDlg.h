@@ -146,7 +146,7 @@ class CVORNDlg : public IWindowLogic {
     TablePreviewWindow m_preview;
     bool m_previewBuilt = false;
     // Built the first time it is asked for, as the preview is.
-    CFrameLogDlg m_frameLogWindow{m_frames};
+    CFrameLogDlg m_frameLogWindow;
     bool m_frameLogBuilt = false;
 
     bool m_initialised = false;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "protocol/FrameText.h"
+#include "wire/Codes.h"
 
 namespace vorn {
 namespace {
@@ -40,7 +41,8 @@ void FrameLog::FrameQueued(std::uint8_t code, std::span<const std::uint8_t> payl
 
 void FrameLog::FrameCut(std::uint8_t code, std::span<const std::uint8_t> payload) {
     Write(Stamp() + " recv  " + frame_text::Response(code, payload) + "  | " +
-          frame_text::Hex(code, payload));
+              frame_text::Hex(code, payload),
+          code == rsp::PositionReport);
 }
 
 void FrameLog::ByteWritten(std::uint8_t byte, std::optional<Clock::duration> gap) {
@@ -72,9 +74,14 @@ void FrameLog::ByteWritten(std::uint8_t byte, std::optional<Clock::duration> gap
 
 void FrameLog::ForEachSince(std::uint64_t after,
                             const std::function<void(const std::string&)>& take) const {
+    ForEachLineSince(after, [&take](std::uint64_t, const std::string& line, bool) { take(line); });
+}
+
+void FrameLog::ForEachLineSince(std::uint64_t after, const LineReader& take) const {
     const std::uint64_t capacity = m_lines.size();
     for (std::uint64_t n = std::max(after, m_oldest); n < m_written; ++n) {
-        take(m_lines[static_cast<std::size_t>(n % capacity)]);
+        const Held& held = m_lines[static_cast<std::size_t>(n % capacity)];
+        take(n, held.text, held.polling);
     }
 }
 
@@ -84,20 +91,20 @@ void FrameLog::WriteSent(const Waiting& frame, const std::string& state) {
     if (!state.empty()) line += " (" + state + ")";
     line += "  | " + frame_text::Hex(code, PayloadOf(frame.bytes));
     if (!frame.gaps.empty()) line += "  | gaps ms:" + frame.gaps;
-    Write(std::move(line));
+    Write(std::move(line), code == cmd::IdlePoll);
 }
 
-void FrameLog::Write(std::string line) {
+void FrameLog::Write(std::string line, bool polling) {
     if (m_sink) m_sink(line);
     if (m_written - m_oldest == m_lines.size()) ForgetOldest();  // its slot is taken next
     m_heldBytes += line.capacity();
-    m_lines[static_cast<std::size_t>(m_written % m_lines.size())] = std::move(line);
+    m_lines[static_cast<std::size_t>(m_written % m_lines.size())] = {std::move(line), polling};
     ++m_written;
     while (m_heldBytes > m_byteBudget && m_written - m_oldest > 1) ForgetOldest();
 }
 
 void FrameLog::ForgetOldest() {
-    std::string& line = m_lines[static_cast<std::size_t>(m_oldest % m_lines.size())];
+    std::string& line = m_lines[static_cast<std::size_t>(m_oldest % m_lines.size())].text;
     m_heldBytes -= line.capacity();
     std::string().swap(line);
     ++m_oldest;

@@ -28,12 +28,19 @@ namespace vorn {
 // when a later frame's bytes go out instead, and the line says so. Without it the line is written
 // when the frame is queued.
 //
+// Each line held knows whether it is an idle link's own traffic, an idle poll sent or a
+// position report received (twenty of each a second), so a reader can leave those out.
+//
 // Wiring: serial.SetFrameObserver(&log); the pacer's SetWriteObserver calls ByteWritten.
 class FrameLog : public IFrameObserver {
   public:
     using Clock = std::chrono::steady_clock;
     using Now = std::function<Clock::time_point()>;
     using LineSink = std::function<void(const std::string& line)>;
+    // A held line with its number (counted from 0 with every line written) and whether it is an
+    // idle poll or a position report.
+    using LineReader =
+        std::function<void(std::uint64_t number, const std::string& line, bool polling)>;
 
     static constexpr std::size_t DefaultCapacity = 2000;
     // The 2000 lines of polls and reports, or 40 memory blocks.
@@ -57,12 +64,18 @@ class FrameLog : public IFrameObserver {
     // Lines written so far, the dropped ones included: the change counter of the log.
     std::uint64_t Written() const { return m_written; }
     std::size_t Capacity() const { return m_lines.size(); }
+    // The number of the oldest line the ring holds (Written() while it holds none).
+    std::uint64_t Oldest() const { return m_oldest; }
+    // How many lines the ring holds now.
+    std::size_t HeldLines() const { return static_cast<std::size_t>(m_written - m_oldest); }
     // The text the ring holds now, in bytes of storage.
     std::size_t HeldBytes() const { return m_heldBytes; }
     // The lines numbered from `after` on (0 for all the ring holds), oldest first; lines that
     // have left the ring are skipped. The next call takes Written() as its `after`.
     void ForEachSince(std::uint64_t after,
                       const std::function<void(const std::string&)>& take) const;
+    // The same lines with their numbers and kinds.
+    void ForEachLineSince(std::uint64_t after, const LineReader& take) const;
 
   private:
     struct Waiting {
@@ -70,16 +83,20 @@ class FrameLog : public IFrameObserver {
         std::size_t written = 0;
         std::string gaps;
     };
+    struct Held {
+        std::string text;
+        bool polling = false;
+    };
 
     void WriteSent(const Waiting& frame, const std::string& state);
-    void Write(std::string line);
+    void Write(std::string line, bool polling);
     // The oldest line held leaves the ring.
     void ForgetOldest();
     std::string Stamp() const;
 
     Now m_now;
     Clock::time_point m_start;
-    std::vector<std::string> m_lines;
+    std::vector<Held> m_lines;
     std::uint64_t m_written = 0;
     std::uint64_t m_oldest = 0;  // the number of the oldest line held
     std::size_t m_byteBudget;

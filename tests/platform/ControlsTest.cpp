@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -142,6 +143,48 @@ TEST_F(ControlsTest, LineTextChangesInPlaceAndKeepsTheSelection) {
     c.setLineText(List, -1, "x");
     EXPECT_EQ(c.line(List, 0), "-1");
     EXPECT_EQ(c.line(List, 1), "1");
+}
+
+// A list follows its newest line only while it shows its last, as a terminal does; scrolled
+// back, it keeps the lines it shows, also as the oldest go (the frame log drops its oldest as
+// new ones come, 40 a second). Lines come and go in batches, as the frame log's timer makes them,
+// and the view lays itself out between them.
+TEST_F(ControlsTest, AListFollowsItsNewestLineOnlyWhileItShowsItsLast) {
+    host.window().show();
+    auto* list = static_cast<QListWidget*>(c.widget(List));
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    QScrollBar* bar = list->verticalScrollBar();
+    int next = 0;
+    const auto batch = [&](int added, int dropped) {
+        for (int i = 0; i < added; ++i) c.addLine(List, "line " + std::to_string(next++));
+        for (int i = 0; i < dropped; ++i) c.deleteLine(List, 0);
+        QCoreApplication::processEvents();
+    };
+    const auto top = [&] { return c.line(List, bar->value()); };
+
+    batch(30, 0);
+    ASSERT_GT(bar->maximum(), 10);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(c.line(List, c.lineCount(List) - 1), "line 29");
+    batch(5, 5);
+    EXPECT_EQ(bar->value(), bar->maximum());  // following, also as the oldest go
+
+    bar->setValue(8);
+    const std::string shown = top();
+    batch(6, 0);
+    EXPECT_EQ(top(), shown);
+    EXPECT_LT(bar->value(), bar->maximum());
+    batch(4, 4);
+    EXPECT_EQ(top(), shown);
+    batch(0, 3);
+    EXPECT_EQ(top(), shown);
+    EXPECT_EQ(bar->value(), 1);
+
+    // Back at the end, it follows again.
+    bar->setValue(bar->maximum());
+    batch(3, 3);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(c.line(List, c.lineCount(List) - 1), "line " + std::to_string(next - 1));
 }
 
 TEST_F(ControlsTest, ProgressStaysInsideItsRange) {

@@ -64,6 +64,85 @@ TEST(FrameLog, TheRingKeepsTheLastLinesAndReadersTakeOnlyWhatIsNew) {
     EXPECT_EQ(Since(log, 1).size(), 3u);
 }
 
+// Each held line with its number and whether it is an idle link's own traffic, which the frame
+// log window can leave out; the count of held lines follows the ring, by lines and by bytes.
+TEST(FrameLog, HeldLinesCarryTheirNumbersAndWhetherTheyAreThePolling) {
+    struct Row {
+        const char* name;
+        bool sent;
+        std::uint8_t code;
+        std::vector<std::uint8_t> payload;
+        bool polling;
+    };
+    const std::vector<Row> rows{
+        {"idle poll", true, cmd::IdlePoll, {}, true},
+        {"position report", false, rsp::PositionReport,
+         std::vector<std::uint8_t>(rsp::PositionReportLength, 0x01), true},
+        {"start request", true, cmd::StartRequest, {}, false},
+        {"register read", true, cmd::RegisterRead, {0x04, 0x88}, false},
+        {"progress report", false, rsp::ProgressReport, Progress12, false},
+        {"register value", false, rsp::RegisterValue, {0x74, 0x80, 0x01, 0x00, 0x00, 0x00}, false},
+    };
+    FakeClock clock;
+    const auto write = [&rows](FrameLog& log) {
+        for (const Row& row : rows) {
+            if (row.sent) {
+                log.FrameQueued(row.code, row.payload);
+            } else {
+                log.FrameCut(row.code, row.payload);
+            }
+        }
+    };
+    FrameLog log(clock.source());
+    write(log);
+    std::vector<std::uint64_t> numbers;
+    log.ForEachLineSince(0, [&](std::uint64_t number, const std::string& line, bool polling) {
+        ASSERT_LT(number, rows.size());
+        const Row& row = rows[static_cast<std::size_t>(number)];
+        SCOPED_TRACE(row.name);
+        EXPECT_NE(line.find(row.name), std::string::npos) << line;
+        EXPECT_EQ(polling, row.polling);
+        numbers.push_back(number);
+    });
+    EXPECT_EQ(numbers, (std::vector<std::uint64_t>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(log.Oldest(), 0u);
+    EXPECT_EQ(log.HeldLines(), rows.size());
+
+    // A ring of four keeps the last four, numbered as they were written.
+    FrameLog ring(clock.source(), 4);
+    write(ring);
+    EXPECT_EQ(ring.Oldest(), 2u);
+    EXPECT_EQ(ring.HeldLines(), 4u);
+    const auto numbersSince = [&ring](std::uint64_t after) {
+        std::vector<std::uint64_t> taken;
+        ring.ForEachLineSince(after, [&](std::uint64_t number, const std::string&, bool) {
+            taken.push_back(number);
+        });
+        return taken;
+    };
+    EXPECT_EQ(numbersSince(0), (std::vector<std::uint64_t>{2, 3, 4, 5}));
+    EXPECT_EQ(numbersSince(4), (std::vector<std::uint64_t>{4, 5}));
+    EXPECT_TRUE(numbersSince(6).empty());
+}
+
+// A tight byte budget drops the oldest lines before the ring is full: the held count says so.
+TEST(FrameLog, HeldLinesFollowTheByteBudget) {
+    FakeClock clock;
+    FrameLog log(clock.source(), 100, 200);
+    for (int k = 0; k < 10; ++k) log.FrameCut(rsp::ProgressReport, Progress12);
+    std::size_t held = 0;
+    std::size_t bytes = 0;
+    log.ForEachSince(0, [&](const std::string& line) {
+        ++held;
+        bytes += line.size();
+    });
+    EXPECT_LT(held, 10u);
+    EXPECT_EQ(log.HeldLines(), held);
+    EXPECT_EQ(log.Oldest(), 10u - held);
+    EXPECT_LE(bytes, log.HeldBytes());
+    EXPECT_LE(log.HeldBytes(), 200u);
+}
+
 TEST(FrameLog, EveryLineGoesToTheSinkOnceAsItIsWritten) {
     FakeClock clock;
     FrameLog log(clock.source(), 2);

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QListWidget>
+#include <QPushButton>
 
 #include "app/FrameLogTemplate.h"
 #include "app/qt/TemplateBuilder.h"
@@ -28,6 +29,13 @@ void FrameLogBuilder::Build(QtWindow& window, QtControls& controls) {
     list->setUniformItemSizes(true);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // A line at a time, so a list scrolled back keeps its lines in view as the oldest go.
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    // Enter does nothing here, so no button waits for it.
+    for (const int id :
+         {frame_log_ids::BtnPause, frame_log_ids::BtnSave, frame_log_ids::BtnClose}) {
+        static_cast<QPushButton*>(controls.widget(id))->setAutoDefault(false);
+    }
     window.resize(frame_log_template::Width, frame_log_template::Height);
 }
 

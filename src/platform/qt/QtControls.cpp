@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStringList>
 #include <algorithm>
 #include <stdexcept>
@@ -32,6 +33,12 @@ void FollowLabelText(QLabel* label) {
     // An empty accessible name lets the label be read as its text.
     if (name.isValid())
         label->setAccessibleName(label->text().isEmpty() ? name.toString() : QString());
+}
+
+// Whether a list shows its last line: the view follows new lines only then, as a terminal does.
+bool AtEnd(const QListWidget* list) {
+    const QScrollBar* bar = list->verticalScrollBar();
+    return bar->value() == bar->maximum();
 }
 
 QString FromUtf8(const std::string& s) {
@@ -325,8 +332,9 @@ void QtControls::addLine(int id, const std::string& line) {
     if (!e) return;
     if (e->kind == Kind::List) {
         auto* list = static_cast<QListWidget*>(e->widget.data());
+        const bool follow = AtEnd(list);
         list->addItem(FromUtf8(line));
-        list->scrollToBottom();
+        if (follow) list->scrollToBottom();
     } else if (e->kind == Kind::ComboBox) {
         static_cast<QComboBox*>(e->widget.data())->addItem(FromUtf8(line));
     }
@@ -337,7 +345,14 @@ void QtControls::deleteLine(int id, int index) {
     if (!e || index < 0) return;
     if (e->kind == Kind::List) {
         auto* list = static_cast<QListWidget*>(e->widget.data());
-        if (index < list->count()) delete list->takeItem(index);
+        if (index >= list->count()) return;
+        // Scrolled back a line at a time, the view keeps the lines it shows as one above them
+        // goes; at the end it goes on following.
+        QScrollBar* bar = list->verticalScrollBar();
+        const bool above = list->verticalScrollMode() == QAbstractItemView::ScrollPerItem &&
+                           !AtEnd(list) && index < bar->value();
+        delete list->takeItem(index);
+        if (above) bar->setValue(bar->value() - 1);
     } else if (e->kind == Kind::ComboBox) {
         auto* combo = static_cast<QComboBox*>(e->widget.data());
         if (index < combo->count()) combo->removeItem(index);

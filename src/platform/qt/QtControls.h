@@ -59,6 +59,8 @@ class QtControls : public IControls {
     void place(int id, Rect where) override;
     Rect placement(int id) const override;
 
+    // A list scrolls to a line added only while it showed its last line, as a terminal does, so
+    // one can read back while lines come.
     void addLine(int id, const std::string& line) override;
     void deleteLine(int id, int index) override;
     void setLineText(int id, int index, const std::string& line) override;

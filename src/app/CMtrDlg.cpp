@@ -1,5 +1,6 @@
 #include "app/CMtrDlg.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,6 +30,10 @@ void CMtrDlg::OnInitDialog() {
     m_clearArmed = false;
     m_timers->start(KeepAliveTimer, KeepAlivePeriodMs);
     m_controls->setSelected(monitor_ids::ComboPlotWindow, m_plot.WindowIndex());
+    for (std::size_t k = 0; k < monitor_template::LaneChecks.size(); ++k) {
+        m_controls->setChecked(monitor_template::LaneChecks[k],
+                               m_plot.LaneShown(static_cast<int>(k) + 1));
+    }
 }
 
 void CMtrDlg::OnCommand(int controlId) {
@@ -52,6 +57,14 @@ void CMtrDlg::OnCommand(int controlId) {
             break;
         case monitor_ids::BtnExportCsv:
             OnExportCsv();
+            break;
+        case monitor_ids::CheckLaneCn1:
+        case monitor_ids::CheckLaneCn2:
+        case monitor_ids::CheckLaneCn3:
+        case monitor_ids::CheckLaneCn4:
+            m_plot.ShowLane(controlId - monitor_ids::CheckLaneCn1 + 1,
+                            m_controls->checked(controlId));
+            DrawPlot();
             break;
         default:
             break;
@@ -120,7 +133,7 @@ void CMtrDlg::OnPlotTimer() {
 }
 
 void CMtrDlg::DrawPlot() {
-    if (m_chart) m_chart->Plot(m_plot.Draw(m_chart->PointsAcross()));
+    if (m_chart) m_chart->Plot(m_plot.Draw(m_chart->PointsAcross(), m_chart->PointsHigh()));
 }
 
 void CMtrDlg::OnPause() {

@@ -19,7 +19,8 @@ namespace vorn {
 // model; the clear itself is the main window's count clear request, called directly. Beside the
 // counts, the position plot: every position report is recorded, whether the window is shown or
 // not, and while it is shown and not paused the plot is drawn again on its own timer, five times
-// a second at most and only when a report came since the last draw.
+// a second at most and only when a report came since the last draw; a check box per connector
+// shows or hides its lane, and draws at once.
 class CMtrDlg : public IWindowLogic {
   public:
     static constexpr int KeepAliveTimer = 0;

@@ -8,8 +8,10 @@ namespace vorn {
 class IPositionPlot {
   public:
     virtual ~IPositionPlot() = default;
-    // How many points across the plot area is, for the columns of the series.
+    // How many points across the plot area is, for the columns of the series, and how many
+    // high the lanes' area is, for the lanes.
     virtual int PointsAcross() const = 0;
+    virtual int PointsHigh() const = 0;
     virtual void Plot(const PositionSeries& series) = 0;
 };
 

@@ -16,5 +16,10 @@ inline constexpr int ComboPlotWindow = 1120;  // the time window the plot shows
 inline constexpr int BtnPlotPause = 1121;     // "Pause", "Resume" while paused
 inline constexpr int BtnExportCsv = 1122;     // "Export CSV..."
 inline constexpr int LabelPlotWindow = 1123;  // "Window", naming the combo
+// "CN1" to "CN4": whether the connector's lane is drawn.
+inline constexpr int CheckLaneCn1 = 1124;
+inline constexpr int CheckLaneCn2 = 1125;
+inline constexpr int CheckLaneCn3 = 1126;
+inline constexpr int CheckLaneCn4 = 1127;
 
 }  // namespace vorn::monitor_ids

@@ -9,10 +9,14 @@ namespace {
 
 using std::chrono::milliseconds;
 
-void Extend(PositionSeries& series, const PlotPoint& point, bool& any) {
-    series.low = any ? std::min(series.low, point.count) : point.count;
-    series.high = any ? std::max(series.high, point.count) : point.count;
-    any = true;
+CountSpan SpanOf(const std::vector<PlotPoint>& line) {
+    if (line.empty()) return {};
+    CountSpan span{line.front().count, line.front().count};
+    for (const PlotPoint& p : line) {
+        span.low = std::min(span.low, p.count);
+        span.high = std::max(span.high, p.count);
+    }
+    return span;
 }
 
 double Seconds(milliseconds at) {
@@ -69,8 +73,6 @@ void PositionHistory::Fill(PositionSeries& series, milliseconds from, millisecon
     for (auto& line : series.lines) line.clear();
     series.left = Seconds(from);
     series.right = Seconds(to);
-    series.low = 0;
-    series.high = 0;
     const std::size_t first = LowerBound(from);
     const std::size_t end = UpperBound(to);
     const auto columns = static_cast<std::size_t>(std::max(buckets, 1));
@@ -81,7 +83,6 @@ void PositionHistory::Fill(PositionSeries& series, milliseconds from, millisecon
         return std::min(static_cast<std::size_t>(into * static_cast<std::int64_t>(columns) / span),
                         columns - 1);
     };
-    bool any = false;
     for (std::size_t k = 0; k < series.lines.size(); ++k) {
         auto& line = series.lines[k];
         const auto point = [&](std::size_t i) {
@@ -118,18 +119,19 @@ void PositionHistory::Fill(PositionSeries& series, milliseconds from, millisecon
             }
         }
         flush();
-        for (const PlotPoint& p : line) Extend(series, p, any);
+        series.spans[k] = SpanOf(line);
     }
 }
 
 std::string PositionHistory::Csv(milliseconds from, milliseconds to) const {
     std::string text = std::string(PositionCsvHeader) + "\n";
+    const std::size_t first = LowerBound(from);
     const std::size_t end = UpperBound(to);
-    for (std::size_t i = LowerBound(from); i < end; ++i) {
+    for (std::size_t i = first; i < end; ++i) {
         const PositionSample& s = At(i);
-        // Whole milliseconds, written without the locale's decimal mark.
+        // Whole milliseconds since the first written, without the locale's decimal mark.
         char time[32];
-        const auto ms = static_cast<long long>(s.at.count());
+        const auto ms = static_cast<long long>((s.at - At(first).at).count());
         std::snprintf(time, sizeof time, "%lld.%03lld", ms / 1000, ms % 1000);
         text += time;
         for (std::size_t k = 0; k < s.counts.size(); ++k) {

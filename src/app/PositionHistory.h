@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PlotAxis.h"
 #include "app/PlotWindows.h"
 
 namespace vorn {
@@ -27,14 +28,32 @@ struct PlotPoint {
     bool operator==(const PlotPoint&) const = default;
 };
 
-// What the plot draws for one view: a line per connector (CN1 to CN4) of at most two points per
-// bucket, the span of time the view covers and the span of the counts drawn.
-struct PositionSeries {
-    std::array<std::vector<PlotPoint>, 4> lines;
-    double left = 0;
-    double right = 0;
+// The lowest and the highest count of a line drawn; both 0 for a line without points.
+struct CountSpan {
     double low = 0;
     double high = 0;
+};
+
+// A connector's lane: a band of the plot of its own, across the time axis, with a scale of its
+// own, so CN2's millions do not flatten the others' hundreds.
+struct PlotLane {
+    bool shown = false;
+    // In points from the top of the lanes' area, which the lanes share with a gap between two.
+    int top = 0;
+    int height = 0;
+    AxisTicks counts;
+};
+
+// What the plot draws for one view: a line per connector (CN1 to CN4) of at most two points per
+// bucket with the span of its counts, and the span of time the view covers. The plot adds the
+// lanes and the time ticks, in seconds before the view's end.
+struct PositionSeries {
+    std::array<std::vector<PlotPoint>, 4> lines;
+    std::array<CountSpan, 4> spans;
+    double left = 0;
+    double right = 0;
+    AxisTicks time;
+    std::array<PlotLane, 4> lanes;
 };
 
 // The position reports of the last ten minutes (the longest plot window), oldest first, in a ring
@@ -65,7 +84,8 @@ class PositionHistory {
     // however long the span.
     void Fill(PositionSeries& series, std::chrono::milliseconds from, std::chrono::milliseconds to,
               int buckets) const;
-    // The samples from `from` to `to` as the export writes them (see PositionCsvHeader).
+    // The samples from `from` to `to` as the export writes them (see PositionCsvHeader), the
+    // times counted from the first of them.
     std::string Csv(std::chrono::milliseconds from, std::chrono::milliseconds to) const;
 
   private:
@@ -81,9 +101,9 @@ class PositionHistory {
     Clock::time_point m_origin{};
 };
 
-// The export's first line; each sample follows as a line of the time in seconds with three
-// decimals and the four counts, comma-separated, "\n" after every line. A CN2 count of a
-// resolution unit is left empty: "12.345,100,,-3,0".
+// The export's first line; each sample follows as a line of the time in seconds since the first
+// sample written, with three decimals, and the four counts, comma-separated, "\n" after every
+// line. A CN2 count of a resolution unit is left empty: "12.345,100,,-3,0".
 inline constexpr const char* PositionCsvHeader = "time (s),CN1,CN2,CN3,CN4";
 
 }  // namespace vorn

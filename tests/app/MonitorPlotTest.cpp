@@ -22,6 +22,7 @@ using std::chrono::milliseconds;
 class RecordingPlot : public IPositionPlot {
   public:
     int PointsAcross() const override { return 400; }
+    int PointsHigh() const override { return 240; }
     void Plot(const PositionSeries& series) override {
         ++plots;
         last = series;
@@ -148,6 +149,34 @@ TEST_F(MonitorPlot, PauseFreezesTheViewAndResumeShowsWhatCameMeanwhile) {
     EXPECT_EQ(drawnCn1(), (std::vector<double>{1, 2, 3}));
 }
 
+// The lanes' boxes start checked; a box unchecked hides its lane at once, also while paused.
+TEST_F(MonitorPlot, TheLanesBoxesShowAndHideTheirLanesAtOnce) {
+    StartWithPlot();
+    for (const int id : {CheckLaneCn1, CheckLaneCn2, CheckLaneCn3, CheckLaneCn4}) {
+        EXPECT_TRUE(monitor().checked(id)) << id;
+    }
+    press(main_ids::BtnMonitor);
+    report({1, 2, 3, 4});
+    ASSERT_TRUE(plotTick());
+    for (const PlotLane& lane : plot.last.lanes) EXPECT_TRUE(lane.shown);
+
+    logic().OnCommand(BtnPlotPause);
+    const int before = plot.plots;
+    monitor().setChecked(CheckLaneCn2, false);
+    logic().OnCommand(CheckLaneCn2);
+    EXPECT_EQ(plot.plots, before + 1);
+    EXPECT_FALSE(plot.last.lanes[1].shown);
+    EXPECT_TRUE(plot.last.lanes[0].shown);
+    monitor().setChecked(CheckLaneCn4, false);
+    logic().OnCommand(CheckLaneCn4);
+    EXPECT_FALSE(plot.last.lanes[3].shown);
+    monitor().setChecked(CheckLaneCn2, true);
+    logic().OnCommand(CheckLaneCn2);
+    EXPECT_TRUE(plot.last.lanes[1].shown);
+    EXPECT_FALSE(plot.last.lanes[3].shown);
+    EXPECT_EQ(plot.plots, before + 3);
+}
+
 TEST_F(MonitorPlot, TheComboOpensOnOneMinuteAndSetsTheSpan) {
     StartWithPlot();
     EXPECT_EQ(monitor().selected(ComboPlotWindow), 2);
@@ -193,6 +222,23 @@ INSTANTIATE_TEST_SUITE_P(
                     ExportRow{"BareExtensionAppended", 1, "/out/.csv", "/out/.csv.csv", "20"},
                     ExportRow{"ResolutionUnitWithoutCn2", 4, "/out/r", "/out/r.csv", ""}),
     [](const testing::TestParamInfo<ExportRow>& r) { return std::string(r.param.name); });
+
+// The export's times count from its own first report, not from the session's first: the header
+// stays as it is.
+TEST_F(MonitorPlot, TheExportsTimesStartAtItsFirstReport) {
+    StartWithPlot();
+    report({1, 0, 0, 0});
+    clock.advance(std::chrono::seconds(20));
+    report({2, 0, 0, 0});
+    report({3, 0, 0, 0});
+    monitor().setSelected(ComboPlotWindow, 0);  // ten seconds: the first report is out of view
+    logic().OnCommand(ComboPlotWindow);
+    dialogs.chooseFile("/out/late");
+    logic().OnCommand(BtnExportCsv);
+    ASSERT_TRUE(files.has("/out/late.csv"));
+    EXPECT_EQ(files.text("/out/late.csv"),
+              "time (s),CN1,CN2,CN3,CN4\n0.000,2,0,0,0\n0.050,3,0,0,0\n");
+}
 
 TEST_F(MonitorPlot, AFailedWriteIsToldAndACancelledDialogWritesNothing) {
     StartWithPlot();

@@ -2,11 +2,13 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QPen>
+#include <QImage>
+#include <QPalette>
+#include <QPixmap>
 #include <QPushButton>
-#include <QtCharts/QLineSeries>
-#include <QtCharts/QValueAxis>
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -22,13 +24,26 @@
 #include "platform/qt/QtWindowHost.h"
 
 // The monitor as the skin builds it, offscreen: the counts' controls as they were, the plot's
-// controls beside them, and the chart filled from the reports once the monitor is shown.
+// controls beside them, and the chart's lanes painted from the reports once the monitor is
+// shown.
 namespace vorn {
 namespace {
 
 using namespace monitor_ids;
 using Kind = QtControls::Kind;
 using Clock = std::chrono::steady_clock;
+
+// How many pixels of a rectangle of the image are exactly the colour.
+int ColourIn(const QImage& image, const QRect& where, const QColor& colour) {
+    int n = 0;
+    const QRect inside = where.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            n += image.pixelColor(x, y).rgb() == colour.rgb() ? 1 : 0;
+        }
+    }
+    return n;
+}
 
 class MonitorSkin : public testing::Test {
   protected:
@@ -37,9 +52,10 @@ class MonitorSkin : public testing::Test {
         logic.SetClock([this] { return now; });
         logic.OnInitDialog();
     }
-    void report(std::int32_t cn1, std::int32_t cn4) {
-        model.connector(1).positionCount = cn1;
-        model.connector(4).positionCount = cn4;
+    void report(const std::array<std::int32_t, 4>& counts) {
+        for (int k = 1; k <= 4; ++k) {
+            model.connector(k).positionCount = counts[static_cast<std::size_t>(k - 1)];
+        }
         logic.Record(model);
         now += std::chrono::milliseconds(50);
     }
@@ -67,6 +83,10 @@ TEST_F(MonitorSkin, KeepsTheCountsControlsAndAddsThePlotsBesideThem) {
         {ComboPlotWindow, {Kind::ComboBox, ""}},
         {BtnPlotPause, {Kind::PushButton, "Pause"}},
         {BtnExportCsv, {Kind::PushButton, "Export CSV..."}},
+        {CheckLaneCn1, {Kind::CheckBox, "CN1"}},
+        {CheckLaneCn2, {Kind::CheckBox, "CN2"}},
+        {CheckLaneCn3, {Kind::CheckBox, "CN3"}},
+        {CheckLaneCn4, {Kind::CheckBox, "CN4"}},
     };
     for (const auto& [id, control] : expected) {
         ASSERT_TRUE(controls.has(id)) << id;
@@ -87,65 +107,87 @@ TEST_F(MonitorSkin, KeepsTheCountsControlsAndAddsThePlotsBesideThem) {
     for (const int id : {BtnClearPosition, BtnClose, BtnPlotPause, BtnExportCsv}) {
         EXPECT_FALSE(static_cast<QPushButton*>(controls.widget(id))->autoDefault()) << id;
     }
-    ASSERT_NE(chart(), nullptr);
-    EXPECT_EQ(chart()->geometry(), QRect(317, 0, 583, 286));
-    // Built hidden, as at start-up: the chart waits for the first show.
-    EXPECT_FALSE(chart()->Made());
-}
-
-TEST_F(MonitorSkin, TheChartShowsTheReportsOnceTheMonitorIsShown) {
-    report(5, -1);
-    report(9, -2);
-    report(7, -3);
-    ASSERT_NE(chart(), nullptr);
-    EXPECT_FALSE(chart()->Made());  // hidden, nothing is drawn
-
-    logic.ShowBeside(Rect{0, 0, 440, 565}, model);
-    EXPECT_TRUE(host.window().isVisible());
-    ASSERT_EQ(chart()->Line(1)->count(), 3);
-    // In seconds before the newest report, which stands at 0.
-    EXPECT_EQ(chart()->Line(1)->at(1), QPointF(-0.05, 9));
-    EXPECT_EQ(chart()->Line(4)->at(2), QPointF(0, -3));
-    EXPECT_EQ(chart()->Line(2)->count(), 3);
-    EXPECT_EQ(chart()->Line(1)->name(), QStringLiteral("CN1"));
-    // Each line in a colour of its own, in a one-pixel pen.
+    // The lanes' boxes, checked, each in its line's colour, no two alike: the legend.
+    const int boxes[] = {CheckLaneCn1, CheckLaneCn2, CheckLaneCn3, CheckLaneCn4};
     for (int k = 1; k <= 4; ++k) {
-        EXPECT_EQ(chart()->Line(k)->pen().width(), 1) << k;
+        QWidget* box = controls.widget(boxes[k - 1]);
+        EXPECT_TRUE(controls.checked(boxes[k - 1])) << k;
+        EXPECT_EQ(box->palette().color(QPalette::WindowText), MonitorChart::LineColour(k)) << k;
         for (int j = 1; j < k; ++j) {
-            EXPECT_NE(chart()->Line(k)->pen().color(), chart()->Line(j)->pen().color()) << j << k;
+            EXPECT_NE(MonitorChart::LineColour(k), MonitorChart::LineColour(j)) << j << k;
         }
     }
-    EXPECT_LE(chart()->CountsAxis()->min(), -3);
-    EXPECT_GE(chart()->CountsAxis()->max(), 9);
-    EXPECT_DOUBLE_EQ(chart()->TimeAxis()->min(), -60.0);
-    EXPECT_DOUBLE_EQ(chart()->TimeAxis()->max(), 0.0);
+    ASSERT_NE(chart(), nullptr);
+    EXPECT_EQ(chart()->geometry(), QRect(317, 24, 583, 262));
+}
+
+// Each connector in a lane of its own, stacked in connector order over the same time axis; the
+// tens of CN1 are spread over its lane however far CN2's millions are. Painted, each line's
+// colour stays in its own lane.
+TEST_F(MonitorSkin, TheChartPaintsEachConnectorInItsOwnLane) {
+    report({5, 2000000, -3, -1});
+    report({9, 2150000, -3, -2});
+    report({7, 1900000, -3, -3});
+    logic.ShowBeside(Rect{0, 0, 440, 565}, model);
+    ASSERT_TRUE(host.window().isVisible());
+    const QRect area = chart()->LanesArea();
+    EXPECT_EQ(chart()->PointsAcross(), area.width());
+    EXPECT_EQ(chart()->PointsHigh(), area.height());
+    EXPECT_TRUE(chart()->rect().contains(area));
+
+    QRect above;
+    for (int k = 1; k <= 4; ++k) {
+        SCOPED_TRACE(k);
+        const QRect lane = chart()->Lane(k);
+        ASSERT_FALSE(lane.isEmpty());
+        EXPECT_TRUE(area.contains(lane));
+        EXPECT_EQ(lane.left(), area.left());
+        EXPECT_EQ(lane.right(), area.right());
+        if (!above.isNull()) {
+            EXPECT_GT(lane.top(), above.bottom());
+        }
+        above = lane;
+        const auto& line = chart()->Painted().lines[static_cast<std::size_t>(k - 1)];
+        ASSERT_EQ(line.size(), 3u);
+        for (const PlotPoint& p : line) {
+            const QPointF at = chart()->Place(k, p);
+            EXPECT_GE(at.y(), lane.top());
+            EXPECT_LE(at.y(), lane.bottom());
+            EXPECT_GE(at.x(), area.left());
+            EXPECT_LE(at.x(), area.right());
+        }
+        // The newest report stands at the right end.
+        EXPECT_NEAR(chart()->Place(k, line.back()).x(), area.right(), 1.0);
+    }
+    const auto& cn1 = chart()->Painted().lines[0];
+    EXPECT_GE(std::abs(chart()->Place(1, cn1[1]).y() - chart()->Place(1, cn1[0]).y()),
+              chart()->Lane(1).height() / 2.0);
+
+    const QImage image = chart()->grab().toImage();
+    for (int k = 1; k <= 4; ++k) {
+        for (int j = 1; j <= 4; ++j) {
+            EXPECT_EQ(ColourIn(image, chart()->Lane(j), MonitorChart::LineColour(k)) > 0, j == k)
+                << "CN" << k << " in lane " << j;
+        }
+    }
+}
+
+TEST_F(MonitorSkin, AClickedLaneBoxHidesItsLaneAndTheOthersTakeItsRoom) {
+    report({1, 2, 3, 4});
+    report({2, 3, 4, 5});
+    logic.ShowBeside(Rect{0, 0, 440, 565}, model);
+    const int fourHigh = chart()->Lane(1).height();
+    static_cast<QAbstractButton*>(host.controls().widget(CheckLaneCn2))->click();
+    EXPECT_FALSE(host.controls().checked(CheckLaneCn2));
+    EXPECT_TRUE(chart()->Lane(2).isEmpty());
+    EXPECT_GT(chart()->Lane(1).height(), fourHigh);
+    const QImage image = chart()->grab().toImage();
+    EXPECT_EQ(ColourIn(image, image.rect(), MonitorChart::LineColour(2)), 0);
+    EXPECT_GT(ColourIn(image, chart()->Lane(3), MonitorChart::LineColour(3)), 0);
 
     // Paused from its button, the caption says how to go on.
     static_cast<QAbstractButton*>(host.controls().widget(BtnPlotPause))->click();
     EXPECT_EQ(host.controls().text(BtnPlotPause), "Resume");
-}
-
-// The counts axis is laid out again only when the counts leave it or shrink well inside it.
-TEST_F(MonitorSkin, TheCountsAxisStaysWhileTheCountsFitIt) {
-    report(0, 0);
-    report(100, 0);
-    logic.ShowBeside(Rect{0, 0, 440, 565}, model);
-    QValueAxis* counts = chart()->CountsAxis();
-    const std::pair<double, double> first{counts->min(), counts->max()};
-    EXPECT_LE(first.first, 0);
-    EXPECT_GE(first.second, 100);
-    const auto redraw = [this] {
-        // Resuming draws at once.
-        logic.OnCommand(BtnPlotPause);
-        logic.OnCommand(BtnPlotPause);
-    };
-    report(60, 0);
-    redraw();
-    EXPECT_EQ(std::make_pair(counts->min(), counts->max()), first);
-    report(5000, 0);
-    redraw();
-    EXPECT_GE(counts->max(), 5000);
-    EXPECT_LE(counts->min(), 0);
 }
 
 }  // namespace

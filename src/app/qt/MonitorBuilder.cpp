@@ -2,7 +2,9 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QPalette>
 #include <QPushButton>
+#include <cstddef>
 
 #include "app/CMtrDlg.h"
 #include "app/MonitorIds.h"
@@ -84,6 +86,13 @@ MonitorChart* MonitorBuilder::BuildWindow(QtWindow& window, QtControls& controls
     plotRows.JoinLabels();
     for (const int id : {BtnPlotPause, BtnExportCsv}) {
         static_cast<QPushButton*>(controls.widget(id))->setAutoDefault(false);
+    }
+    // Each lane's box in its line's colour: the boxes are the lines' legend.
+    for (std::size_t k = 0; k < monitor_template::LaneChecks.size(); ++k) {
+        QWidget* box = controls.widget(monitor_template::LaneChecks[k]);
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::WindowText, MonitorChart::LineColour(static_cast<int>(k) + 1));
+        box->setPalette(palette);
     }
     auto* chart = new MonitorChart(&window);
     const Rect& area = monitor_template::Chart;

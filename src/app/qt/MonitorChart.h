@@ -1,44 +1,54 @@
 #pragma once
 
+#include <QColor>
+#include <QFont>
+#include <QPointF>
+#include <QRect>
 #include <QWidget>
-#include <array>
 
 #include "app/IPositionPlot.h"
 
-class QChartView;
-class QLineSeries;
-class QValueAxis;
-
 namespace vorn {
 
-// The monitor's position plot: a line per connector over the seconds before the newest report,
-// counts on the left. It only draws the series it is handed, in one replace per line, without
-// animation or antialiasing, with one-pixel pens and axes laid out again only when their range
-// changes, so a redraw costs about the same whatever the window. The chart itself is made the
-// first time it is shown or drawn: the monitor is built at start-up, which need not pay for it.
+// The monitor's position plot: a lane per connector shown, one above the other, each with its
+// own counts scale on the left, over the seconds before the newest report. It only paints the
+// series it is handed, lanes, ticks and labels as the plot laid them out: one polyline per lane
+// in a one-pixel pen without antialiasing, so a redraw costs about the same whatever the window.
+// The labels' room on the left fits the widest count, so the lanes' time axes line up and do
+// not move as the counts change.
 class MonitorChart : public QWidget, public IPositionPlot {
     Q_OBJECT
   public:
     explicit MonitorChart(QWidget* parent);
 
     int PointsAcross() const override;
+    int PointsHigh() const override;
     void Plot(const PositionSeries& series) override;
 
-    bool Made() const { return m_view != nullptr; }
-    QLineSeries* Line(int connector);
-    QValueAxis* TimeAxis();
-    QValueAxis* CountsAxis();
+    // Each connector's colour (1 to 4), which its lane's check box shares.
+    static QColor LineColour(int connector);
+    // The lanes' area, in the widget's pixels: right of the labels, over the time axis.
+    QRect LanesArea() const;
+    // A connector's lane in the widget's pixels; empty while it is not shown.
+    QRect Lane(int connector) const;
+    // Where a point of a connector's line is painted.
+    QPointF Place(int connector, const PlotPoint& point) const;
+    // The series painted last.
+    const PositionSeries& Painted() const { return m_series; }
 
   protected:
-    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
-    void Make();
+    double XOf(double secondsBeforeEnd) const;
+    double YOf(const PlotLane& lane, const QRect& where, double count) const;
+    void PaintLane(QPainter& painter, int connector) const;
+    void PaintTimeAxis(QPainter& painter) const;
 
-    QChartView* m_view = nullptr;
-    std::array<QLineSeries*, 4> m_lines{};
-    QValueAxis* m_time = nullptr;
-    QValueAxis* m_counts = nullptr;
+    QFont m_font;
+    int m_labelsWidth = 0;
+    int m_timeHeight = 0;
+    PositionSeries m_series;
 };
 
 }  // namespace vorn

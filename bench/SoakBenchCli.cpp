@@ -482,7 +482,7 @@ void SoakBenchCli::Judge(const SoakBenchSim::Memory& unit) {
     }
     const std::string code =
         std::string(ExitName(m_run.exit)) + " (" + std::to_string(m_run.exit) + ")";
-    if (m_run.exit == 0) {
+    if (Succeeded(m_run)) {
         ++figures.successes;
     } else if (Explains(m_run.operation, m_run.exit, faults)) {
         ++figures.explained;
@@ -497,7 +497,7 @@ void SoakBenchCli::Judge(const SoakBenchSim::Memory& unit) {
     m_during = {};
     NoteFaultsNow();
     m_step = Step::Idle;
-    m_nextRunAt = Clock::now() + (m_run.exit == 0 ? 0s : kAfterFailure);
+    m_nextRunAt = Clock::now() + (Succeeded(m_run) ? 0s : kAfterFailure);
 }
 
 std::string SoakBenchCli::Note(const CliRunRecord& run, const CliFaults& faults,

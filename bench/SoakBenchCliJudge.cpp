@@ -199,6 +199,18 @@ const char* ExplanationRules() {
            "   one; stray bytes explain nothing, and nothing explains another code";
 }
 
+bool Succeeded(const CliRunRecord& run) {
+    if (run.exit == 0) return true;
+    if (run.operation != CliOperation::CompareConfig || run.exit != 1) return false;
+    for (const QJsonObject& line : run.lines) {
+        if (IsEvent(line, "result")) {
+            return line.value(QLatin1String("ok")).toBool() &&
+                   line.value(QLatin1String("status")).toString() == QLatin1String("differs");
+        }
+    }
+    return false;
+}
+
 std::vector<std::string> WrongValues(const CliRunRecord& run, const Memory& unit) {
     std::vector<std::string> wrong;
     const QJsonObject* result = nullptr;
@@ -211,7 +223,7 @@ std::vector<std::string> WrongValues(const CliRunRecord& run, const Memory& unit
             CheckOnFlags(line, unit, wrong);
         }
     }
-    if (run.exit != 0) return wrong;
+    if (!Succeeded(run)) return wrong;
     if (!result || run.otherLines != 0) {
         wrong.emplace_back(result ? "lines that are no JSON" : "no result line");
         return wrong;

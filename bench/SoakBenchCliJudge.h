@@ -67,6 +67,10 @@ struct CliRunRecord {
     std::vector<std::uint8_t> builtTable;
 };
 
+// The run did what it was asked: exit 0, or compare-config's 1 for a file that differs (as diff
+// does), its result line saying so.
+bool Succeeded(const CliRunRecord& run);
+
 // Every value the run reported that the unit does not hold, in "what: reported/unit" items;
 // empty when all hold. The counts move, so of a position report only the on flags are judged.
 // A failed run is judged by the events it printed before it ended.

@@ -1,6 +1,6 @@
 # The Debian package: `cpack -G DEB` in a build folder (scripts/package.sh makes a Release one)
 # installs vorn-manager, vorn-cli and vorn-sim into /usr with the desktop entry, the icon, the
-# AppStream metainfo and the man pages, compressed. Its dependencies are Debian's packages, found
+# AppStream metainfo, the man pages, compressed, and the tool's help. Its dependencies are Debian's packages, found
 # by dpkg-shlibdeps from what the binaries link; nothing is bundled.
 
 # The desktop entry's file name and the AppStream component's id: software centres match the two,
@@ -36,6 +36,33 @@ endforeach()
 add_custom_target(vorn_man_pages ALL DEPENDS ${vorn_man_pages})
 install(FILES ${vorn_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
+# The tool's help in HTML (docs/help), installed with the tool's data, where F1 finds it from the
+# program's own folder when no VORN-1000Manager.chm is in the current one. The build tree holds a
+# copy at the same place beside its bin/, so the tool run from there finds its help the same way.
+# The help's place relative to the binaries is handed to the code that looks for it.
+set(vorn_help_dir ${CMAKE_INSTALL_DATADIR}/vorn-manager/help)
+file(RELATIVE_PATH vorn_help_from_program ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_PREFIX}/${vorn_help_dir}/index.html)
+target_compile_definitions(vorn_app_core PRIVATE
+                           VORN_HELP_FROM_PROGRAM="${vorn_help_from_program}")
+file(GLOB vorn_help_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/help/*)
+cmake_path(SET vorn_help_build NORMALIZE
+           ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${vorn_help_from_program}/..)
+set(vorn_help_copies)
+foreach(source ${vorn_help_sources})
+  get_filename_component(name ${source} NAME)
+  add_custom_command(
+    OUTPUT ${vorn_help_build}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${vorn_help_build}/${name}
+    DEPENDS ${source}
+    COMMENT "Copying the help's ${name} into the build tree"
+    VERBATIM)
+  list(APPEND vorn_help_copies ${vorn_help_build}/${name})
+endforeach()
+add_custom_target(vorn_help ALL DEPENDS ${vorn_help_copies})
+add_dependencies(vorn_skin vorn_help)
+install(FILES ${vorn_help_sources} DESTINATION ${vorn_help_dir})
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vorn-manager)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -57,4 +84,6 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-nanum")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2")
+# The copyright file and the changelog; after the contact, which the copyright file names.
+include(${PROJECT_SOURCE_DIR}/cmake/PackageDocs.cmake)
 include(CPack)

@@ -42,7 +42,8 @@ function(vorn_test name)
     if(arg_RUN_SERIAL)
       set(serial TRUE)
     endif()
+    # Named by the cases' own names, never by their bytes (NO_PRETTY_VALUES).
     gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 30
-                         PROPERTIES RUN_SERIAL ${serial})
+                         NO_PRETTY_VALUES PROPERTIES RUN_SERIAL ${serial})
   endif()
 endfunction()

@@ -10,6 +10,8 @@ packages=(
   libgtest-dev googletest clang-format
   # The fuzz targets: clang with libFuzzer and the sanitizers' runtime (scripts/fuzz.sh).
   clang libclang-rt-14-dev
+  # Branch coverage of the core folders (scripts/coverage.sh).
+  gcovr
   # The Debian package: dpkg-shlibdeps and file find its dependencies, the validators check its
   # metainfo and desktop entry, lintian the package as a whole (tests/package).
   dpkg-dev file appstream desktop-file-utils lintian

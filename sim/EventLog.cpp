@@ -33,13 +33,22 @@ EventLog::~EventLog() {
     if (m_file) std::fclose(m_file);
 }
 
-bool EventLog::Open(const std::string& path) {
+bool EventLog::Open(const std::string& path, std::uint64_t limitBytes) {
     std::lock_guard lock(m_mutex);
     if (m_file) std::fclose(m_file);
+    m_path = path;
+    m_limitBytes = limitBytes;
+    m_written = 0;
+    // An older file of an earlier run would read as if it came before this one.
+    std::remove(OlderFile(path).c_str());
     m_file = std::fopen(path.c_str(), "w");
     if (!m_file) return false;
     std::setvbuf(m_file, nullptr, _IOLBF, 0);
     return true;
+}
+
+std::string EventLog::OlderFile(const std::string& path) {
+    return path + ".1";
 }
 
 void EventLog::FrameReceived(const ReceivedFrame& frame) {
@@ -55,6 +64,11 @@ void EventLog::FrameReceived(const ReceivedFrame& frame) {
 void EventLog::PacingViolation(std::int64_t gapUs, std::uint8_t byte) {
     Write(std::string(logfile::kViolation) + Field(logfile::kGapUs, gapUs) +
           Field(logfile::kByte, HexByte(byte)));
+}
+
+void EventLog::LateRead(std::int64_t gapUs, std::int64_t previousGapUs, std::uint8_t byte) {
+    Write(std::string(logfile::kLateRead) + Field(logfile::kGapUs, gapUs) +
+          Field(logfile::kBeforeUs, previousGapUs) + Field(logfile::kByte, HexByte(byte)));
 }
 
 void EventLog::UnknownByte(std::uint8_t byte) {
@@ -83,17 +97,14 @@ void EventLog::Note(std::string_view kind, std::string_view text) {
 }
 
 std::string EventLog::Totals(std::uint64_t rxBytes, std::uint64_t violations,
-                             std::optional<std::int64_t> minGapUs) {
+                             std::uint64_t lateReads, std::optional<std::int64_t> minGapUs) {
     const std::string line =
         std::string(logfile::kTotal) + Field(logfile::kRxBytes, rxBytes) +
         Field(logfile::kViolations, violations) +
         Field(logfile::kMinimumGapUs, minGapUs.value_or(logfile::kNotMeasured)) +
-        Field(logfile::kTxFrames, FramesSent());
+        Field(logfile::kTxFrames, FramesSent()) + Field(logfile::kLateReads, lateReads);
     std::lock_guard lock(m_mutex);
-    if (m_file) {
-        std::fprintf(m_file, "%s\n", line.c_str());
-        std::fflush(m_file);
-    }
+    Put(line + "\n");
     return line;
 }
 
@@ -108,9 +119,26 @@ void EventLog::Write(std::string_view event) {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::steady_clock::now() - m_start)
                         .count();
-    std::fprintf(m_file, "%lld %.*s\n", static_cast<long long>(ms), static_cast<int>(event.size()),
-                 event.data());
+    std::string line = std::to_string(ms);
+    line += ' ';
+    line += event;
+    line += '\n';
+    Put(line);
+}
+
+void EventLog::Put(const std::string& line) {
+    if (!m_file) return;
+    if (m_limitBytes > 0 && m_written > 0 && m_written + line.size() > m_limitBytes) {
+        std::fclose(m_file);
+        std::rename(m_path.c_str(), OlderFile(m_path).c_str());
+        m_written = 0;
+        m_file = std::fopen(m_path.c_str(), "w");
+        if (!m_file) return;
+        std::setvbuf(m_file, nullptr, _IOLBF, 0);
+    }
+    std::fwrite(line.data(), 1, line.size(), m_file);
     std::fflush(m_file);
+    m_written += line.size();
 }
 
 }  // namespace vorn::sim

@@ -24,6 +24,8 @@ class ISimEvents {
     virtual ~ISimEvents() = default;
     virtual void FrameReceived(const ReceivedFrame& frame) = 0;
     virtual void PacingViolation(std::int64_t gapUs, std::uint8_t byte) = 0;
+    // A gap under 10 ms that the gap before it made up for (PacingMeter).
+    virtual void LateRead(std::int64_t gapUs, std::int64_t previousGapUs, std::uint8_t byte) = 0;
     virtual void UnknownByte(std::uint8_t byte) = 0;
     virtual void FrameSent(std::uint8_t code, int payloadLength) = 0;
     virtual void Cable(bool plugged) = 0;

@@ -21,11 +21,14 @@ PacingMeter::Byte PacingMeter::Next() {
         byte.gapUs = 0;
     }
     ++m_bytes;
-    if (byte.gapUs) {
-        m_minimumGapUs = m_minimumGapUs ? std::min(*m_minimumGapUs, *byte.gapUs) : *byte.gapUs;
-        byte.violation = *byte.gapUs < kMinimumGapUs;
-        if (byte.violation) ++m_violations;
-    }
+    byte.previousGapUs = m_previousGapUs;
+    m_previousGapUs = byte.gapUs;
+    if (!byte.gapUs) return byte;
+    m_minimumGapUs = m_minimumGapUs ? std::min(*m_minimumGapUs, *byte.gapUs) : *byte.gapUs;
+    if (*byte.gapUs >= kMinimumGapUs) return byte;
+    byte.lateRead = byte.previousGapUs && *byte.previousGapUs + *byte.gapUs >= 2 * kMinimumGapUs;
+    byte.violation = !byte.lateRead;
+    ++(byte.lateRead ? m_lateReads : m_violations);
     return byte;
 }
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "FactoryConfiguration.h"
 
@@ -16,6 +17,20 @@ bool ParseNumber(const std::string& text, T& value, int base = 10) {
         return ParseNumber(text.substr(2), value, 16);
     const auto result = std::from_chars(text.data(), end, value, base);
     return !text.empty() && result.ec == std::errc() && result.ptr == end;
+}
+
+// Bytes, or with K or M kibibytes or mebibytes: 0, 4096, 512K, 4M.
+bool ParseSize(const std::string& text, std::uint64_t& bytes) {
+    std::string digits = text;
+    std::uint64_t unit = 1;
+    if (!digits.empty() && (digits.back() == 'K' || digits.back() == 'M')) {
+        unit = digits.back() == 'K' ? 1024 : 1024 * 1024;
+        digits.pop_back();
+    }
+    std::uint64_t count = 0;
+    if (!ParseNumber(digits, count) || count > UINT64_MAX / unit) return false;
+    bytes = count * unit;
+    return true;
 }
 
 bool ParseSeconds(const std::string& text, double& seconds) {
@@ -58,6 +73,10 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& argu
             if (!value(options.linkPath)) return std::nullopt;
         } else if (name == "--log") {
             if (!value(options.logPath)) return std::nullopt;
+        } else if (name == "--log-limit") {
+            if (!value(text)) return std::nullopt;
+            if (!ParseSize(text, options.logLimitBytes))
+                return bad("bytes, or with K or M (0: no limit)");
         } else if (name == "--control") {
             if (!value(options.controlPath)) return std::nullopt;
         } else if (name == "--unit-type") {
@@ -106,12 +125,15 @@ usage: vorn-sim --link PATH [options]
   --link PATH            make PATH a link to the simulated unit's serial device (its folder is
                          created; a stale link is replaced); the link goes at exit
   --log FILE             write one line per event to FILE, flushed line by line
+  --log-limit SIZE       once FILE would pass SIZE bytes (K, M: kibi-, mebibytes; default 1M),
+                         move it to FILE.1, replacing that, and start FILE afresh; 0: no limit
   --unit-type N          unit type code 0-15 (default 1: scale pitch presentation, compensation
                          tables available); bit 2 set: resolution presentation, CN2 no position
   --os-version HEX       OS version, 24 bits (default 241105, shown as "OS: 051124")
   --ip-version HEX       IP version, 24 bits (default 230901, shown as "IP: 010923")
   --strict               drop bytes that arrive less than 10 ms after the one before, as an
-                         overrun unit would (they are counted as pacing violations in any case)
+                         overrun unit would (they are counted as pacing violations in any case);
+                         a late read (see LATE below) is no violation and is kept
 faults:
   --silent-after S       stop answering S seconds after start (still receives and logs)
   --stray-every N        a stray byte 0x00 before every Nth response
@@ -144,9 +166,11 @@ factory configuration (unit type 1):
 log lines: "<ms> RX <frame bytes in hex> mingap_us=<n> first_us=<t> last_us=<t>" (t: when
 the reads that brought the frame's first and last byte came, in us since start),
 "<ms> TX <code> len=<payload>", "<ms> VIOLATION gap_us=<n> byte=<hex>",
+"<ms> LATE gap_us=<n> before_us=<n> byte=<hex>" (a gap under 10 ms right after one that made up
+for it: the two span at least 20 ms, so it was read late, not sent too soon),
 "<ms> CABLE pulled|plugged", "<ms> UNKNOWN byte=<hex>", "<ms> CLIENT ...", "<ms> FAULT ...",
-and at exit "TOTAL rx_bytes=<n> violations=<m> min_gap_us=<g> tx_frames=<k>" (also on stderr;
--1 = none).
+and at exit "TOTAL rx_bytes=<n> violations=<m> min_gap_us=<g> tx_frames=<k> late_reads=<l>"
+(also on stderr; -1 = none).
 )";
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,8 +11,12 @@ namespace vorn::sim {
 
 // The command line of vorn-sim.
 struct SimOptions {
+    // The cap of the log file before it moves to FILE.1: some 13 minutes of a tool polling.
+    static constexpr std::uint64_t kDefaultLogLimitBytes = 1024 * 1024;
+
     std::string linkPath;
     std::string logPath;
+    std::uint64_t logLimitBytes = kDefaultLogLimitBytes;  // 0: no cap
     std::string controlPath;  // the faults to take on SIGHUP (FaultControl); empty: none
     UnitSettings unit;
     double hangupAfterS = -1;  // pull the cable this long after start; -1 never

@@ -155,7 +155,7 @@ int SimSession::Run() {
         std::fprintf(stderr, "vorn-sim: cannot set up signal handling\n");
         return 1;
     }
-    if (!m_options.logPath.empty() && !m_log.Open(m_options.logPath)) {
+    if (!m_options.logPath.empty() && !m_log.Open(m_options.logPath, m_options.logLimitBytes)) {
         std::fprintf(stderr, "vorn-sim: cannot write the log %s\n", m_options.logPath.c_str());
         return 1;
     }
@@ -195,8 +195,8 @@ void SimSession::Finish() {
     m_writer.Stop();
     m_link.Unplug();
     const PacingMeter& pacing = m_unit.Pacing();
-    const std::string totals =
-        m_log.Totals(pacing.Bytes(), pacing.Violations(), pacing.MinimumGapUs());
+    const std::string totals = m_log.Totals(pacing.Bytes(), pacing.Violations(), pacing.LateReads(),
+                                            pacing.MinimumGapUs());
     std::fprintf(stderr, "%s\n", totals.c_str());
     if (m_writer.Overflowed() > 0)
         std::fprintf(stderr, "vorn-sim: %llu response bytes found the tool's side full\n",

@@ -82,6 +82,8 @@ void SimUnit::Receive(std::span<const std::uint8_t> bytes, std::int64_t nowUs) {
     m_meter.StartRead(nowUs);
     for (const std::uint8_t byte : bytes) {
         const PacingMeter::Byte measured = m_meter.Next();
+        // A late read is the simulator's, not the line's: the unit would have had its 10 ms.
+        if (measured.lateRead) m_events.LateRead(*measured.gapUs, *measured.previousGapUs, byte);
         if (measured.violation) {
             m_events.PacingViolation(*measured.gapUs, byte);
             // An overrun unit loses the byte that came too soon.

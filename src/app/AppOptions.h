@@ -11,8 +11,11 @@ struct AppOptions {
     std::optional<std::string> deviceFormat;
     // The frame log's opt-in file: every frame sent and received appended, one line each.
     std::optional<std::string> frameLogFile;
-    // The remembered port, in the current folder as the tool has always kept it.
+    // The remembered port; the program sets it to the current folder's init.cfg when there is
+    // one, else the user's configuration folder's (PortMemory::RememberedFile).
     std::string rememberedPortFile = "init.cfg";
+    // What F1 opens; the program sets it to the .chm of the current folder or the tool's own
+    // help (app/HelpFile.h).
     std::string helpFile = "VORN-1000Manager.chm";
 };
 

@@ -45,7 +45,7 @@ void CliRun::Collect() {
             m_resultPrinted[i] = true;
             const UnitResult& result = *session.Result();
             std::string line = m_format.ResultLine(session.Device(), operation, result);
-            if (result.code != ExitCode::Success && !m_options.json) m_errorOutput.push_back(line);
+            if (!Completed(result.code) && !m_options.json) m_errorOutput.push_back(line);
             m_output.push_back(std::move(line));
         }
     }

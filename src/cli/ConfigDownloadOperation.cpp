@@ -74,6 +74,8 @@ void ConfigDownloadOperation::Begin(UnitContext& unit) {
     unit.Emit(CompareEvent(changes, m_download));
     if (!m_download) {
         UnitResult result;
+        // A difference is the compare's answer, told by the exit status as diff tells it.
+        result.code = changes.empty() ? ExitCode::Success : ExitCode::Differs;
         result.text = changes.empty()       ? "the file holds the unit's configuration"
                       : changes.size() == 1 ? "1 setting differs"
                                             : std::to_string(changes.size()) + " settings differ";

@@ -6,6 +6,8 @@ std::string_view ExitCodeName(ExitCode code) {
     switch (code) {
         case ExitCode::Success:
             return "ok";
+        case ExitCode::Differs:
+            return "differs";
         case ExitCode::Mixed:
             return "several failures";
         case ExitCode::Usage:
@@ -32,6 +34,8 @@ std::string_view ExitCodeMeaning(ExitCode code) {
     switch (code) {
         case ExitCode::Success:
             return "every unit succeeded";
+        case ExitCode::Differs:
+            return "compare-config: the file differs from the unit's configuration (as diff)";
         case ExitCode::Mixed:
             return "several units failed, not all for the same reason (each result line says)";
         case ExitCode::Usage:

@@ -24,7 +24,7 @@ std::vector<std::string> OutputFormat::EventLines(std::string_view device,
 
 std::string OutputFormat::ResultLine(std::string_view device, std::string_view operation,
                                      const UnitResult& result) const {
-    const bool ok = result.code == ExitCode::Success;
+    const bool ok = Completed(result.code);
     if (m_json) {
         Json line = Json::Object();
         line.Add("device", device)

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string_view>
 #include <system_error>
@@ -15,6 +16,14 @@ namespace {
 // The blanks of a text-mode read: what the C library's isspace calls blank.
 bool IsBlank(char c) {
     return leading_number::IsBlank(c, NumberRules::Blanks::CSpace);
+}
+
+// A folder an environment variable names, when it names one the base directory rule accepts.
+std::optional<std::filesystem::path> AbsoluteFolder(const char* variable) {
+    if (!variable || *variable == '\0') return std::nullopt;
+    std::filesystem::path folder(variable);
+    if (!folder.is_absolute()) return std::nullopt;
+    return folder;
 }
 
 }  // namespace
@@ -43,12 +52,30 @@ int PortMemory::ParseRememberedPort(std::string_view text) {
     return ReadLeadingNumber<int>(text.substr(i)).value_or(DefaultPort);
 }
 
+std::filesystem::path PortMemory::RememberedFile(bool startFolderHasFile, const char* xdgConfigHome,
+                                                 const char* home) {
+    const std::filesystem::path here(FileName);
+    if (startFolderHasFile) return here;
+    std::optional<std::filesystem::path> config = AbsoluteFolder(xdgConfigHome);
+    if (!config) {
+        config = AbsoluteFolder(home);
+        if (config) *config /= ".config";
+    }
+    if (!config) return here;
+    return *config / ConfigFolder / FileName;
+}
+
 std::string PortMemory::RememberedText(int port) {
     return "COMPORT=  " + std::to_string(port);
 }
 
 bool PortMemory::WriteRememberedPort(const std::filesystem::path& file, int port) {
     const std::string text = RememberedText(port);
+    if (file.has_parent_path()) {
+        std::error_code ec;
+        std::filesystem::create_directories(file.parent_path(), ec);
+        if (ec) return false;
+    }
     std::random_device random;
     std::filesystem::path temp = file;
     temp += ".tmp" + std::to_string(random());

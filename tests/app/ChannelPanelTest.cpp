@@ -192,7 +192,8 @@ TEST_P(CompensationControls, FollowTheTableFunctionsBitInEveryPanelThatShowsThem
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(UnitTypes, CompensationControls, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(UnitTypes, CompensationControls, ::testing::Values(0, 1),
+                         [](const auto& test) { return "UnitType" + std::to_string(test.param); });
 
 TEST_F(ChannelPanelTest, FullPanelFollowsTheConnectorComboAndHideReturnsToCompact) {
     StartLoaded(4);

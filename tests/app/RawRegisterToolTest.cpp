@@ -8,6 +8,7 @@ namespace {
 using namespace main_ids;
 
 struct HexCase {
+    const char* name;
     const char* text;
     std::optional<std::uint32_t> value;
 };
@@ -18,14 +19,18 @@ TEST_P(HexParse, ReadsLikeTheAddressField) {
     EXPECT_EQ(RawRegisterTool::ParseHex(GetParam().text), GetParam().value) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, HexParse,
-                         ::testing::Values(HexCase{"8000", 0x8000}, HexCase{"0x80fc", 0x80FC},
-                                           HexCase{"0X80FC", 0x80FC}, HexCase{"  80Fc", 0x80FC},
-                                           HexCase{"12zz", 0x12}, HexCase{"ffffffff", 0xFFFFFFFF},
-                                           HexCase{"0x", 0}, HexCase{"", std::nullopt},
-                                           HexCase{"zz", std::nullopt}, HexCase{"0xzz", 0},
-                                           HexCase{"-1", std::nullopt},
-                                           HexCase{"100000000", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, HexParse,
+    ::testing::Values(HexCase{"Digits", "8000", 0x8000}, HexCase{"LowerPrefix", "0x80fc", 0x80FC},
+                      HexCase{"UpperPrefix", "0X80FC", 0x80FC},
+                      HexCase{"LeadingBlanks", "  80Fc", 0x80FC},
+                      HexCase{"TrailingText", "12zz", 0x12},
+                      HexCase{"ThirtyTwoBits", "ffffffff", 0xFFFFFFFF},
+                      HexCase{"PrefixOnly", "0x", 0}, HexCase{"Empty", "", std::nullopt},
+                      HexCase{"NoDigit", "zz", std::nullopt}, HexCase{"PrefixThenText", "0xzz", 0},
+                      HexCase{"Negative", "-1", std::nullopt},
+                      HexCase{"ThirtyThreeBits", "100000000", std::nullopt}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 class RawRegisterToolTest : public MainWindowHarness {};
 
@@ -117,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Addresses, RawRegisterAddress,
                                            AddressCase{"10000", std::nullopt, 0x0000},
                                            AddressCase{"18004", std::nullopt, 0x8004},
                                            AddressCase{"0x183FC", std::nullopt, 0x83FC},
-                                           AddressCase{"ffffffff", std::nullopt, 0xFFFF}));
+                                           AddressCase{"ffffffff", std::nullopt, 0xFFFF}),
+                         [](const auto& test) { return "Text" + std::string(test.param.text); });
 
 TEST_F(RawRegisterToolTest, TextThatIsNoNumberSendsNothing) {
     StartLoaded();

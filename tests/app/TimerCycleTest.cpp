@@ -173,6 +173,7 @@ TEST_F(TimerCycleTest, ProgressReportsNoTransferAskedForChangeNothing) {
 }
 
 struct IdlePollCase {
+    const char* name;
     int timerId;
     int taken;
     int transmitCount;
@@ -188,11 +189,15 @@ TEST_P(IdlePollDecision, OnlyAnIdleLineOnThePollTimerWithoutATransfer) {
               c.polls);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, IdlePollDecision,
-    ::testing::Values(IdlePollCase{0, 0, 0, false, true}, IdlePollCase{0, 7, 0, false, false},
-                      IdlePollCase{0, 0, 3, false, false}, IdlePollCase{0, 0, 0, true, false},
-                      IdlePollCase{50, 0, 0, false, false}, IdlePollCase{500, 0, 0, false, false}));
+INSTANTIATE_TEST_SUITE_P(Cases, IdlePollDecision,
+                         ::testing::Values(IdlePollCase{"IdlePollTimer", 0, 0, 0, false, true},
+                                           IdlePollCase{"BytesTakenThisTick", 0, 7, 0, false,
+                                                        false},
+                                           IdlePollCase{"BytesStillQueued", 0, 0, 3, false, false},
+                                           IdlePollCase{"TransferRunning", 0, 0, 0, true, false},
+                                           IdlePollCase{"MonitorTimer", 50, 0, 0, false, false},
+                                           IdlePollCase{"TransferTimer", 500, 0, 0, false, false}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PollCycleWatchdog, PausesWhileBusyOrPacingAndNeverFiresDuringATransfer) {
     PollCycle cycle;

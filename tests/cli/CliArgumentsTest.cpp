@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/CliArguments.h"
@@ -21,6 +23,27 @@ struct Refused {
 };
 
 class RefusedCommandLine : public ::testing::TestWithParam<Refused> {};
+
+// The case named by what the refusal says, its words run together: "--device needs a value" is
+// DeviceNeedsAValue, "--count -1" CountMinus1.
+std::string SaysName(const ::testing::TestParamInfo<Refused>& test) {
+    const std::string_view says = test.param.says;
+    std::string name;
+    bool wordStart = true;
+    for (std::size_t i = 0; i < says.size(); ++i) {
+        const char c = says[i];
+        if (c == '-' && i + 1 < says.size() &&
+            std::isdigit(static_cast<unsigned char>(says[i + 1])))
+            name += "Minus";
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            wordStart = true;
+            continue;
+        }
+        name += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        wordStart = false;
+    }
+    return name;
+}
 
 TEST_P(RefusedCommandLine, IsAUsageErrorThatSaysWhy) {
     const ParsedArguments parsed = Parse(GetParam().arguments);
@@ -77,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "--frame-log frames.log: with several units it needs {unit}"},
         Refused{{"identify", "--frame-log", "f-{unit}.log", "--device", "/a/COM5", "--device",
                  "/b/COM5"},
-                "two units give the same file f-COM5.log"}));
+                "two units give the same file f-COM5.log"}),
+    SaysName);
 
 TEST(CommandLine, ReadsTheOperationItsArgumentsAndTheUnitsInTheirOrder) {
     const ParsedArguments parsed =

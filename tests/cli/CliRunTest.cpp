@@ -102,6 +102,44 @@ TEST(Run, UnitsThatFailForDifferentReasonsGiveTheMixedCode) {
     EXPECT_NE(lines[1].find("/dev/ttyUSB1: FAILED (4, no answer)"), std::string::npos) << lines[1];
 }
 
+TEST(Run, ACompareExitsOneWhenAnyUnitDiffersAndSaysItOnStdoutOnly) {
+    const Image image = TestImage();
+    std::vector<std::uint8_t> same(image.begin(), image.begin() + ParameterBlockSize);
+    same.push_back(1);
+    std::vector<std::uint8_t> changed = same;
+    changed[0x74] ^= 0x01;  // CN3's numerator
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> second;
+        ExitCode exit;
+        const char* secondSays;
+    };
+    const Case cases[] = {
+        {"both hold the unit's", same, ExitCode::Success,
+         "the file holds the unit's configuration"},
+        {"the second differs", changed, ExitCode::Differs, "1 setting differs"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CliOptions options = TwoUnits(OperationKind::CompareConfig);
+        options.file = "cfg-{unit}.dat";
+        RunHarness run(options);
+        run.files.put("cfg-ttyUSB0.dat", same);
+        run.files.put("cfg-ttyUSB1.dat", c.second);
+        run.Start();
+        run.Tick(QuietLine::QuietFor);  // the line is quiet: the connect's frames leave
+        run.Answer(0, true);
+        run.Answer(1, true);
+        run.Tick();
+        ASSERT_TRUE(run.Run().Finished());
+        EXPECT_EQ(run.Run().Exit(), c.exit);
+        const std::vector<std::string> lines = run.Run().TakeOutput();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), std::string("/dev/ttyUSB1: ") + c.secondSays);
+        EXPECT_TRUE(run.Run().TakeErrorOutput().empty());
+    }
+}
+
 TEST(Run, QuestionsAreAskedOneUnitAtATimeInCommandLineOrder) {
     CliOptions options = TwoUnits(OperationKind::DownloadConfig);
     options.file = "cfg.dat";

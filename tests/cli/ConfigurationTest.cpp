@@ -97,7 +97,7 @@ TEST(CompareConfig, ListsWhatTheFileChangesAndSendsNothing) {
     unit.files.put(kFile, ChangedFile());
     unit.Connect();
     ASSERT_TRUE(unit.Finished());
-    EXPECT_EQ(unit.Result().code, ExitCode::Success);
+    EXPECT_EQ(unit.Result().code, ExitCode::Differs);
     EXPECT_EQ(unit.Result().text, "1 setting differs");
     const std::vector<UnitEvent> events = unit.Session().TakeEvents();
     ASSERT_EQ(events.size(), 1u);
@@ -111,6 +111,19 @@ TEST(CompareConfig, ListsWhatTheFileChangesAndSendsNothing) {
     // Nothing after the connect's own frames.
     unit.Tick();
     EXPECT_TRUE(unit.TakeWritten().empty());
+}
+
+TEST(CompareConfig, AFileThatHoldsTheUnitsConfigurationIsASuccess) {
+    UnitHarness unit(WithFile(OperationKind::CompareConfig));
+    const Image image = TestImage();
+    std::vector<std::uint8_t> file(image.begin(), image.begin() + ParameterBlockSize);
+    file.push_back(1);
+    unit.files.put(kFile, file);
+    unit.Connect();
+    ASSERT_TRUE(unit.Finished());
+    EXPECT_EQ(unit.Result().code, ExitCode::Success);
+    EXPECT_EQ(unit.Result().text, "the file holds the unit's configuration");
+    EXPECT_EQ(unit.Result().json.Text(), "{\"file\":\"unit.dat\",\"changes\":0}");
 }
 
 TEST(DownloadConfig, ComparesAsksAndOnNoSendsNothing) {

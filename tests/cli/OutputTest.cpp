@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/ExitCode.h"
@@ -25,6 +26,11 @@ TEST(CombinedExitCode, SaysWhetherEveryUnitSucceededAndWhyNotWhenTheyAgree) {
         {{ExitCode::NoDevice, ExitCode::NoAnswer}, ExitCode::Mixed},
         {{ExitCode::NoDevice, ExitCode::NoAnswer, ExitCode::NoDevice}, ExitCode::Mixed},
         {{ExitCode::Success, ExitCode::TransferFailed, ExitCode::Refused}, ExitCode::Mixed},
+        // A compare that found differences on some units and matched on the others.
+        {{ExitCode::Differs}, ExitCode::Differs},
+        {{ExitCode::Success, ExitCode::Differs, ExitCode::Success}, ExitCode::Differs},
+        {{ExitCode::Differs, ExitCode::Differs}, ExitCode::Differs},
+        {{ExitCode::Differs, ExitCode::NoAnswer}, ExitCode::Mixed},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CombinedExitCode(c.units), c.combined)
@@ -32,16 +38,28 @@ TEST(CombinedExitCode, SaysWhetherEveryUnitSucceededAndWhyNotWhenTheyAgree) {
     }
 }
 
-TEST(ExitCodes, AreDistinctAndNamed) {
+TEST(ExitCodes, AreDistinctAndNamedButADifferenceExitsAsDiffDoes) {
     std::vector<int> seen;
+    std::vector<std::string_view> names;
     for (const ExitCode code : AllExitCodes) {
-        EXPECT_EQ(std::count(seen.begin(), seen.end(), Status(code)), 0) << Status(code);
-        seen.push_back(Status(code));
+        // A difference shares 1 with the mixed failures; every other code has its own status.
+        if (code != ExitCode::Differs) {
+            EXPECT_EQ(std::count(seen.begin(), seen.end(), Status(code)), 0) << Status(code);
+            seen.push_back(Status(code));
+        }
+        EXPECT_EQ(std::count(names.begin(), names.end(), ExitCodeName(code)), 0)
+            << ExitCodeName(code);
+        names.push_back(ExitCodeName(code));
         EXPECT_FALSE(ExitCodeName(code).empty());
         EXPECT_FALSE(ExitCodeMeaning(code).empty());
+        EXPECT_EQ(Completed(code), code == ExitCode::Success || code == ExitCode::Differs)
+            << ExitCodeName(code);
     }
     EXPECT_EQ(Status(ExitCode::Success), 0);
+    EXPECT_EQ(Status(ExitCode::Differs), 1);
+    EXPECT_EQ(Status(ExitCode::Mixed), 1);
     EXPECT_EQ(Status(ExitCode::Usage), 2);
+    EXPECT_EQ(Status(ExitCode::Interrupted), 130);
 }
 
 TEST(Json, WritesOneLineWithMembersInOrderAndStringsEscaped) {
@@ -76,6 +94,10 @@ TEST(OutputFormat, TextLeadsEveryLineWithTheDeviceAndMarksAFailure) {
     EXPECT_EQ(text.ResultLine("/dev/ttyUSB1", "identify",
                               {ExitCode::NoAnswer, "No answer\nfrom the unit"}),
               "/dev/ttyUSB1: FAILED (4, no answer): No answer from the unit");
+    // A difference is the compare's answer, not a failure.
+    EXPECT_EQ(
+        text.ResultLine("/dev/ttyUSB0", "compare-config", {ExitCode::Differs, "1 setting differs"}),
+        "/dev/ttyUSB0: 1 setting differs");
 }
 
 TEST(OutputFormat, JsonIsOneObjectPerLineWithTheCommonMembersFirst) {
@@ -90,6 +112,10 @@ TEST(OutputFormat, JsonIsOneObjectPerLineWithTheCommonMembersFirst) {
               "{\"device\":\"/dev/ttyUSB0\",\"event\":\"result\",\"operation\":\"download-config\","
               "\"ok\":false,\"exit\":5,\"status\":\"refused\","
               "\"message\":\"Configuration file error! (1025 bytes) a.dat\",\"file\":\"a.dat\"}");
+    EXPECT_EQ(json.ResultLine("/dev/ttyUSB0", "compare-config",
+                              {ExitCode::Differs, "2 settings differ", Json::Object()}),
+              "{\"device\":\"/dev/ttyUSB0\",\"event\":\"result\",\"operation\":\"compare-config\","
+              "\"ok\":true,\"exit\":1,\"status\":\"differs\",\"message\":\"2 settings differ\"}");
 }
 
 }  // namespace

@@ -245,14 +245,21 @@ TEST(CliOnSim, SavesTheConfigurationAndDownloadsAChangedOneOnlyAfterYes) {
     std::vector<std::uint8_t> file = ReadBytes(saved);
     ASSERT_EQ(file.size(), 1025u);
     EXPECT_EQ(file.back(), 1) << "the unit type code";
+    // Compared as diff compares: 0 when the file holds the unit's configuration, 1 when not.
+    const CliOutcome same =
+        RunCli(sim.Folder(), {"compare-config", "unit.dat", "--device", device});
+    EXPECT_EQ(same.status, 0) << Describe(same);
+    EXPECT_TRUE(Contains(same.out, device + ": the file holds the unit's configuration"))
+        << Describe(same);
 
     // CN3's numerator in the file becomes 3000.
     le::Write32(std::span(file).subspan(0x74).first<4>(), 3000);
     WriteBytes(sim.Folder() + "/changed.dat", file);
     const CliOutcome compare =
         RunCli(sim.Folder(), {"compare-config", "changed.dat", "--device", device});
-    ASSERT_EQ(compare.status, 0) << Describe(compare);
+    ASSERT_EQ(compare.status, 1) << Describe(compare);
     EXPECT_TRUE(Contains(compare.out, device + ": 1 setting differs")) << Describe(compare);
+    EXPECT_FALSE(Contains(compare.err, "FAILED")) << Describe(compare);
     EXPECT_TRUE(Contains(compare.out, "Num. / Den.")) << Describe(compare);
 
     // Without --yes and with nothing to answer on, the question is a No.

@@ -29,21 +29,27 @@ std::string ReadAll(const QString& path) {
     return file.readAll().toStdString();
 }
 
-// The program as the operator starts it, in a folder of its own (init.cfg lands there), on the
-// simulated unit's port: it connects and loads, remembers the port, outlives a pulled cable
-// and ends on SIGTERM through its normal exit, closing the port.
+bool WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The program as the operator starts it, in a folder of its own that holds an init.cfg, on the
+// simulated unit's port: it connects and loads, remembers the port in that init.cfg (and not in
+// the configuration folder), outlives a pulled cable and ends on SIGTERM through its normal exit,
+// closing the port.
 TEST(ToolProcess, ConnectsLoadsRemembersThePortSurvivesAPulledCableAndEndsOnSigterm) {
     test::SimProcess sim;
     ASSERT_TRUE(sim.Start()) << sim.Error();
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     const QString output = work.filePath(QStringLiteral("output.txt"));
+    const QString home = work.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(WriteAll(work.filePath(QStringLiteral("init.cfg")), "PORT 5\n"));
 
     QProcess tool;
     tool.setWorkingDirectory(work.path());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    tool.setProcessEnvironment(environment);
+    tool.setProcessEnvironment(test::ToolEnvironment(home, true));
     // To a file, so a talkative tool never blocks on a full pipe.
     tool.setProcessChannelMode(QProcess::MergedChannels);
     tool.setStandardOutputFile(output);
@@ -64,8 +70,9 @@ TEST(ToolProcess, ConnectsLoadsRemembersThePortSurvivesAPulledCableAndEndsOnSigt
     EXPECT_EQ(log.SentCount(rsp::Identification), 1u);
     EXPECT_EQ(log.SentCount(rsp::RegisterValue), 1u);
 
-    // Written when the port opened, byte for byte, without a line end.
+    // Written when the port opened, byte for byte, without a line end, over the one there.
     EXPECT_EQ(ReadAll(work.filePath(QStringLiteral("init.cfg"))), "COMPORT=  5");
+    EXPECT_FALSE(QFile::exists(home + QStringLiteral("/.config/vorn-manager/init.cfg")));
 
     // "Load Complete!!" now waits for an OK nobody outside can give; the port still watches the
     // line and sees the hang-up. The tool may take its time over it, but must not end.

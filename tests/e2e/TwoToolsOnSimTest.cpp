@@ -119,10 +119,9 @@ TEST_F(TwoToolsOnSim, TheSecondWindowIsRefusedWithTheInUseRemedyAndTheFirstKeeps
 // The first is the program, as an operator starts it twice: it holds the port from its start.
 TEST_F(TwoToolsOnSim, AWindowStartedBesideTheRunningProgramIsRefusedUntilTheProgramEnds) {
     QProcess first;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    first.setProcessEnvironment(environment);
-    // In a folder of its own, where it remembers its port.
+    // In a folder of its own, with a home of its own where it remembers its port.
+    first.setProcessEnvironment(
+        test::ToolEnvironment(m_secondFolder.filePath(QStringLiteral("home")), true));
     first.setWorkingDirectory(m_secondFolder.path());
     first.setProcessChannelMode(QProcess::MergedChannels);
     first.setStandardOutputFile(m_secondFolder.filePath(QStringLiteral("first.txt")));

@@ -17,6 +17,29 @@ TEST_P(PortErrorMeanings, TellAGoneDeviceFromAPassingLineError) {
     EXPECT_EQ(MeaningOf(GetParam().error, GetParam().deviceNodePresent), GetParam().meaning);
 }
 
+// "ReadWithNode": the error, and whether the device node was still there.
+std::string CaseName(const ::testing::TestParamInfo<MeaningCase>& test) {
+    std::string name;
+    switch (test.param.error) {
+        case PortError::Resource:
+            name = "Resource";
+            break;
+        case PortError::NotFound:
+            name = "NotFound";
+            break;
+        case PortError::Read:
+            name = "Read";
+            break;
+        case PortError::Write:
+            name = "Write";
+            break;
+        case PortError::Other:
+            name = "Other";
+            break;
+    }
+    return name + (test.param.deviceNodePresent ? "WithNode" : "WithoutNode");
+}
+
 constexpr auto Gone = PortErrorMeaning::DeviceGone;
 constexpr auto Transient = PortErrorMeaning::Transient;
 
@@ -31,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
         MeaningCase{PortError::Write, false, Gone}, MeaningCase{PortError::Write, true, Transient},
         // Framing, parity, a timeout: the line, not the device.
         MeaningCase{PortError::Other, true, Transient},
-        MeaningCase{PortError::Other, false, Transient}));
+        MeaningCase{PortError::Other, false, Transient}),
+    CaseName);
 
 }  // namespace
 }  // namespace vorn

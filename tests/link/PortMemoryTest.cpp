@@ -80,8 +80,57 @@ TEST_F(RememberedPort, WritesExactlyTheTextAndLeavesNoTemporaryFile) {
               1);
 }
 
-TEST_F(RememberedPort, WriteIntoAMissingFolderFailsQuietly) {
-    EXPECT_FALSE(PortMemory::WriteRememberedPort(m_folder.path() / "gone" / "init.cfg", 7));
+TEST_F(RememberedPort, WriteMakesAMissingFolderAndFailsQuietlyWhereNoneCanBeMade) {
+    const std::filesystem::path deep = m_folder.path() / "config" / "vorn-manager" / "init.cfg";
+    ASSERT_TRUE(PortMemory::WriteRememberedPort(deep, 7));
+    EXPECT_EQ(ReadFile(deep), "COMPORT=  7");
+    EXPECT_EQ(PortMemory::ReadRememberedPort(deep), 7);
+
+    WriteFile(m_folder.path() / "plain", "a file, not a folder");
+    EXPECT_FALSE(PortMemory::WriteRememberedPort(m_folder.path() / "plain" / "init.cfg", 7));
+    EXPECT_EQ(ReadFile(m_folder.path() / "plain"), "a file, not a folder");
+}
+
+struct PlaceCase {
+    const char* name;
+    bool startFolderHasFile;
+    const char* xdgConfigHome;  // null: unset
+    const char* home;
+    const char* file;
+};
+
+TEST(RememberedFile, IsTheStartFoldersWhenThereElseTheUsersConfigurationFolders) {
+    const PlaceCase cases[] = {
+        {"the start folder's file wins", true, "/x/config", "/home/u", "init.cfg"},
+        {"the start folder's file, nothing else known", true, nullptr, nullptr, "init.cfg"},
+        {"XDG_CONFIG_HOME", false, "/x/config", "/home/u", "/x/config/vorn-manager/init.cfg"},
+        {"XDG_CONFIG_HOME with a slash", false, "/x/config/", nullptr,
+         "/x/config/vorn-manager/init.cfg"},
+        {"HOME without XDG_CONFIG_HOME", false, nullptr, "/home/u",
+         "/home/u/.config/vorn-manager/init.cfg"},
+        {"an empty XDG_CONFIG_HOME is unset", false, "", "/home/u",
+         "/home/u/.config/vorn-manager/init.cfg"},
+        {"a relative XDG_CONFIG_HOME is ignored", false, "config", "/home/u",
+         "/home/u/.config/vorn-manager/init.cfg"},
+        {"a relative HOME is ignored", false, nullptr, "home/u", "init.cfg"},
+        {"neither set", false, nullptr, nullptr, "init.cfg"},
+        {"both empty", false, "", "", "init.cfg"},
+    };
+    for (const PlaceCase& c : cases) {
+        EXPECT_EQ(PortMemory::RememberedFile(c.startFolderHasFile, c.xdgConfigHome, c.home),
+                  std::filesystem::path(c.file))
+            << c.name;
+    }
+}
+
+TEST_F(RememberedPort, TheConfigurationFoldersFileIsReadAsItWasWritten) {
+    const std::string config = (m_folder.path() / "config").string();
+    const std::filesystem::path file = PortMemory::RememberedFile(false, config.c_str(), nullptr);
+    EXPECT_EQ(PortMemory::ReadRememberedPort(file), PortMemory::DefaultPort);
+    ASSERT_TRUE(PortMemory::WriteRememberedPort(file, 9));
+    EXPECT_EQ(PortMemory::ReadRememberedPort(
+                  PortMemory::RememberedFile(false, config.c_str(), "/elsewhere")),
+              9);
 }
 
 class OpeningPort : public RememberedPort {
@@ -125,7 +174,8 @@ TEST_F(OpeningPort, OpeningWhileOpenClosesFirstAndUsesTheFormat) {
 }
 
 TEST_F(OpeningPort, UnwritableRememberedPortStillConnects) {
-    EXPECT_TRUE(OpenPort(m_serial, m_rule, 5, m_folder.path() / "gone" / "init.cfg"));
+    WriteFile(m_folder.path() / "plain", "");
+    EXPECT_TRUE(OpenPort(m_serial, m_rule, 5, m_folder.path() / "plain" / "init.cfg"));
     EXPECT_TRUE(m_serial.IsOpen());
 }
 

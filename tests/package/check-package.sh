@@ -4,9 +4,12 @@
 #                                                unpacked into SCRATCH/root as dpkg lays it out
 #   check-package.sh contents SCRATCH SOURCE_DATA DESKTOP_ID "BINARIES" "MAN_PAGES" MAN_SOURCE
 #   check-package.sh control SCRATCH VERSION
+#   check-package.sh help SCRATCH HELP_SOURCE FROM_PROGRAM  docs/help where F1 looks for it
+#   check-package.sh docs SCRATCH LICENSE CHANGELOG VERSION DESKTOP_ID  the copyright file and the
+#                                                changelog, and the release the metainfo names
 #   check-package.sh metainfo SCRATCH DESKTOP_ID  appstreamcli on the metainfo and the whole root
 #   check-package.sh desktop SCRATCH DESKTOP_ID   desktop-file-validate on the desktop entry
-#   check-package.sh lintian SCRATCH              lintian's findings; fails on the man pages' only
+#   check-package.sh lintian SCRATCH              lintian's findings; fails on any error
 # A validator that is not installed skips its check (exit 77) with a note of what to install.
 set -euo pipefail
 
@@ -88,6 +91,27 @@ contents() {
   echo "contents: $binaries, desktop entry, icon, metainfo, $man_pages (gzip -9n)"
 }
 
+# Every file of docs/help, installed where the tool looks for its help: FROM_PROGRAM is the
+# help's index relative to the folder of the binaries, as the code has it.
+help() {
+  local scratch=$1 source=$2 from_program=$3
+  local root=$scratch/root index folder
+  index=$(realpath -m "$root/usr/bin/$from_program")
+  folder=$(dirname "$index")
+  [ -f "$index" ] || fail "the help is not at usr/bin/$from_program"
+  case "$index" in
+    "$root"/usr/share/*) ;;
+    *) fail "the help lies outside usr/share: $index" ;;
+  esac
+  local count=0
+  for f in "$source"/*; do
+    cmp -s "$f" "$folder/$(basename "$f")" || fail "${folder#"$root"/}/$(basename "$f") is not docs/help's"
+    count=$((count + 1))
+  done
+  [ "$(find "$folder" -type f | wc -l)" -eq "$count" ] || fail "${folder#"$root"/} holds files docs/help does not"
+  echo "help: $count file(s) of docs/help in ${folder#"$root"/}"
+}
+
 control() {
   local scratch=$1 version=$2 deb
   deb=$(package_file "$scratch")
@@ -114,6 +138,46 @@ control() {
   echo "control: $(field Package) $(field Version) $(field Architecture); Depends: $depends"
 }
 
+# The copyright file in the machine-readable format, made from LICENSE; the changelog compressed
+# as Debian wants it (gzip -9n), docs/changelog within, its newest entry the project's version;
+# and the metainfo's release the changelog's newest, by version and by day.
+docs() {
+  local scratch=$1 license=$2 changelog=$3 version=$4 id=$5
+  local doc=$scratch/root/usr/share/doc/vorn-manager
+  local copyright=$doc/copyright
+  [ -f "$copyright" ] || fail "usr/share/doc/vorn-manager/copyright is missing"
+  [ "$(head -n 1 "$copyright")" = \
+    "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+    fail "the copyright file is not in the machine-readable format: $(head -n 1 "$copyright")"
+  grep -qx 'Files: \*' "$copyright" || fail "the copyright file has no 'Files: *' paragraph"
+  local holder
+  holder=$(sed -nE 's/^Copyright \(c\) //p' "$license")
+  [ -n "$holder" ] || fail "LICENSE names no copyright holder"
+  grep -qxF "Copyright: $holder" "$copyright" || fail "the copyright file does not name '$holder'"
+  grep -qx 'License: Expat' "$copyright" || fail "the copyright file's licence is not Expat (MIT)"
+  # The licence's text, its continuation lines unindented and " ." as empty lines, is LICENSE's.
+  sed -n '/^License: Expat$/,$p' "$copyright" | tail -n +2 | sed -E 's/^ //; s/^\.$//' |
+    cmp -s - <(sed -n '/^Permission is hereby granted/,$p' "$license") ||
+    fail "the copyright file's licence text is not LICENSE's"
+
+  local log=$doc/changelog.gz
+  [ -s "$log" ] || fail "usr/share/doc/vorn-manager/changelog.gz is missing or empty"
+  local header
+  header=$(head -c 10 "$log" | od -An -tx1 | tr -d ' \n')
+  [ "${header:6:10}" = 0000000000 ] && [ "${header:16:2}" = 02 ] ||
+    fail "changelog.gz is not compressed with gzip -9n: $header"
+  gzip -dc "$log" | cmp -s - "$changelog" || fail "changelog.gz is not docs/changelog"
+  local top top_date
+  top=$(head -n 1 "$changelog" | sed -nE 's/^vorn-manager \(([^)]+)\) .*/\1/p')
+  [ "$top" = "$version" ] || fail "the changelog's newest entry is '$top', the project's is $version"
+  top_date=$(sed -nE 's/^ -- .+>  (.+)$/\1/p' "$changelog" | head -n 1)
+  top_date=$(date -u -d "$top_date" +%Y-%m-%d) || fail "the changelog's newest date is unreadable"
+  local metainfo=$scratch/root/usr/share/metainfo/$id.metainfo.xml
+  grep -qF "<release version=\"$version\" date=\"$top_date\"/>" "$metainfo" ||
+    fail "the metainfo's release is not $version of $top_date, as the changelog has it"
+  echo "docs: copyright (Expat, $holder), changelog.gz ($top, $top_date)"
+}
+
 metainfo() {
   local scratch=$1 id=$2
   skip_without appstreamcli appstream
@@ -128,9 +192,9 @@ desktop() {
   echo "desktop-file-validate: $id.desktop is valid"
 }
 
-# lintian's findings on the package, all printed; the check fails only on the tags of what the
-# package was changed to do right (its compressed man pages, the description's line lengths),
-# so lintian's opinion of the rest is reported and left to a reader.
+# lintian's findings on the package, all printed; the check fails on any error (E:), and on the
+# tags of what the package was made to do right (its compressed man pages, the description's
+# line lengths) at any level, so warnings and notes of the rest are reported and left to a reader.
 lintian_findings() {
   local scratch=$1 deb findings
   skip_without lintian lintian
@@ -144,10 +208,13 @@ lintian_findings() {
   if echo "$findings" | grep -E ": ($fixed)( |$)"; then
     fail "lintian finds what the package was made to do right done wrong (above)"
   fi
+  if echo "$findings" | grep -E '^E: '; then
+    fail "lintian finds errors (above)"
+  fi
 }
 
 case "${1:-}" in
-  build | contents | control | metainfo | desktop) "$@" ;;
+  build | contents | control | help | docs | metainfo | desktop) "$@" ;;
   lintian) shift && lintian_findings "$@" ;;
   *) fail "unknown check '${1:-}'" ;;
 esac

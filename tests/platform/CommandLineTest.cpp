@@ -24,6 +24,59 @@ TEST(CommandLineTest, DeviceFormatAndHelp) {
     EXPECT_NE(help.message.find("--device-format"), std::string::npos);
 }
 
+TEST(CommandLineTest, VersionIsTheProjectsAndEndsTheRun) {
+    EXPECT_EQ(CommandLine::Version(), VORN_PROJECT_VERSION);
+    for (const char* option : {"--version", "-v"}) {
+        const auto parsed = CommandLine::Parse({"vorn-manager", option});
+        EXPECT_FALSE(parsed.options) << option;
+        EXPECT_EQ(parsed.exitStatus, 0) << option;
+        EXPECT_EQ(parsed.message, std::string("vorn-manager ") + VORN_PROJECT_VERSION + "\n");
+    }
+    const std::string help = CommandLine::Parse({"vorn-manager", "--help"}).message;
+    for (const char* option : {"--device-format", "--frame-log", "--version", "--help"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+TEST(CommandLineTest, ADisplayIsOneOfTheThreeVariablesOrAPlatformArgument) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        const char* display;
+        const char* wayland;
+        const char* platform;
+        bool hasDisplay;
+    };
+    const std::vector<std::string> plain{"vorn-manager"};
+    const std::vector<Case> cases{
+        {"nothing", plain, nullptr, nullptr, nullptr, false},
+        {"all empty", plain, "", "", "", false},
+        {"X11", plain, ":0", nullptr, nullptr, true},
+        {"Wayland", plain, nullptr, "wayland-0", nullptr, true},
+        {"a chosen platform", plain, nullptr, nullptr, "offscreen", true},
+        {"an empty DISPLAY beside Wayland", plain, "", "wayland-0", nullptr, true},
+        {"-platform", {"vorn-manager", "-platform", "offscreen"}, nullptr, nullptr, nullptr, true},
+        {"--platform", {"vorn-manager", "--platform", "minimal"}, nullptr, nullptr, nullptr, true},
+        {"-platform without its value",
+         {"vorn-manager", "-platform"},
+         nullptr,
+         nullptr,
+         nullptr,
+         false},
+        {"the program named -platform", {"-platform", "x"}, nullptr, nullptr, nullptr, false},
+        {"other options",
+         {"vorn-manager", "--device-format", "/tmp/COM%d"},
+         nullptr,
+         nullptr,
+         nullptr,
+         false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CommandLine::HasDisplay(c.arguments, c.display, c.wayland, c.platform),
+                  c.hasDisplay)
+            << c.name;
+    }
+}
+
 TEST(CommandLineTest, RefusesWhatCannotNameADevice) {
     const std::vector<std::vector<std::string>> refused{
         {"vorn-manager", "--device-format", "/tmp/vorn/COM"},    // no %d

@@ -52,10 +52,11 @@ TEST(SimBinary, AnswersOverThePseudoTerminalAndSurvivesAReopen) {
     ASSERT_TRUE(line.WritePaced(Frame(cmd::StartRequest)));
     EXPECT_EQ(line.Read(9, kPatience), kIdentification);
 
-    // Two bytes in one write reach the unit without a gap.
+    // Three bytes in one write reach the unit without a gap: whatever the gap before them made
+    // up for, it cannot make up for two.
     std::this_thread::sleep_for(15ms);
-    ASSERT_TRUE(line.WriteTogether(Bytes{cmd::IdlePoll, cmd::IdlePoll}));
-    EXPECT_EQ(line.Read(42, kPatience).size(), 42u);
+    ASSERT_TRUE(line.WriteTogether(Bytes{cmd::IdlePoll, cmd::IdlePoll, cmd::IdlePoll}));
+    EXPECT_EQ(line.Read(63, kPatience).size(), 63u);
     ASSERT_TRUE(sim.WaitForLog(
         [](const SimLog& log) {
             return !log.violations.empty() && log.violations.back().byte == cmd::IdlePoll;
@@ -65,11 +66,15 @@ TEST(SimBinary, AnswersOverThePseudoTerminalAndSurvivesAReopen) {
     EXPECT_EQ(sim.Stop(), 0);
     EXPECT_FALSE(Exists(sim.LinkPath())) << "the link goes with the simulator";
     const SimLog log = sim.ReadLog();
-    // The second poll came in the read of the first. A paced byte read late, together with the
-    // one before it, counts as a violation as well, so there may be more of them before.
+    // The third poll came in the read of the first two; the second is a late read or, after a
+    // gap too short to make up for it, a violation as well.
     ASSERT_FALSE(log.violations.empty());
     EXPECT_EQ(log.violations.back().byte, cmd::IdlePoll);
     EXPECT_EQ(log.violations.back().gapUs, 0);
+    for (const SimLateRead& late : log.lateReads) {
+        EXPECT_LT(late.gapUs, 10'000);
+        EXPECT_GE(late.beforeUs + late.gapUs, 20'000);
+    }
     ASSERT_EQ(log.ReceivedWith(cmd::StartRequest).size(), 2u);
     EXPECT_EQ(log.ReceivedWith(cmd::StartRequest)[0].minGapUs, -1)
         << "the first byte ever has no gap";
@@ -79,14 +84,18 @@ TEST(SimBinary, AnswersOverThePseudoTerminalAndSurvivesAReopen) {
     EXPECT_GE(read.minGapUs, 0);
     EXPECT_LE(read.firstUs, read.lastUs);
     EXPECT_EQ(log.SentCount(rsp::Identification), 2u);
-    EXPECT_EQ(log.SentCount(rsp::PositionReport), 2u);
+    EXPECT_EQ(log.SentCount(rsp::PositionReport), 3u);
     ASSERT_TRUE(log.totals);
-    EXPECT_EQ(log.totals->rxBytes, 7u);
+    EXPECT_EQ(log.totals->rxBytes, 8u);
     EXPECT_EQ(log.totals->violations, log.violations.size());
+    EXPECT_EQ(log.totals->lateReads, log.lateReads.size());
     EXPECT_EQ(log.totals->minGapUs, 0);
-    EXPECT_EQ(log.totals->txFrames, 5u);
+    EXPECT_EQ(log.totals->txFrames, 6u);
     EXPECT_NE(sim.Output().find(
-                  "TOTAL rx_bytes=7 violations=" + std::to_string(log.violations.size()) + " "),
+                  "TOTAL rx_bytes=8 violations=" + std::to_string(log.violations.size()) + " "),
+              std::string::npos)
+        << sim.Output();
+    EXPECT_NE(sim.Output().find(" late_reads=" + std::to_string(log.lateReads.size())),
               std::string::npos)
         << sim.Output();
 }
@@ -106,6 +115,35 @@ TEST(SimBinary, APulledCableHangsUpAndAPluggedOneIsAFreshDevice) {
     ASSERT_TRUE(line.WritePaced(Frame(cmd::StartRequest)));
     EXPECT_EQ(line.Read(9, kPatience), kIdentification);
     EXPECT_EQ(sim.Stop(), 0);
+}
+
+// Left running, the simulator keeps its log bounded: once the file would pass --log-limit it
+// moves to FILE.1 and starts afresh, so there are never more than the two.
+TEST(SimBinary, CapsItsLogAndKeepsOneOlderFile) {
+    constexpr std::uintmax_t kLimit = 400;
+    SimProcess sim({"--log-limit", std::to_string(kLimit)});
+    ASSERT_TRUE(sim.Start()) << sim.Error();
+    LineClient line;
+    ASSERT_TRUE(line.Open(sim.LinkPath()));
+    // Each exchange logs a frame received and one sent, some 60 bytes.
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(line.WritePaced(Frame(cmd::StartRequest)));
+        ASSERT_EQ(line.Read(9, kPatience), kIdentification);
+    }
+    EXPECT_EQ(sim.Stop(), 0);
+    const std::string older = sim.LogPath() + ".1";
+    ASSERT_TRUE(std::filesystem::exists(older));
+    EXPECT_FALSE(std::filesystem::exists(sim.LogPath() + ".2"));
+    for (const std::string& file : {sim.LogPath(), older})
+        EXPECT_LE(std::filesystem::file_size(file), kLimit) << file;
+    // The newest events and the totals in FILE, the ones just before them in FILE.1.
+    const SimLog newest = sim.ReadLog();
+    ASSERT_TRUE(newest.totals.has_value());
+    EXPECT_EQ(newest.totals->rxBytes, 20u);
+    const SimLog before = SimLog::ReadFile(older);
+    EXPECT_FALSE(before.received.empty());
+    EXPECT_FALSE(before.totals.has_value());
+    EXPECT_LT(before.received.size() + newest.received.size(), 20u) << "the oldest are gone";
 }
 
 // A tool that locks its port (as QSerialPort does) and dies without unlocking it: a serial

@@ -2,7 +2,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -26,7 +29,7 @@ class SimLogFile : public ::testing::Test {
         std::random_device seed;
         m_path = std::filesystem::temp_directory_path() /
                  ("vorn-sim-log-test-" + std::to_string(seed()) + "-" + std::to_string(seed()));
-        ASSERT_TRUE(m_log.Open(m_path.string()));
+        ASSERT_TRUE(m_log.Open(m_path.string(), 0));
     }
     void TearDown() override {
         std::error_code ignored;
@@ -42,13 +45,14 @@ TEST_F(SimLogFile, EveryEventTheSimulatorWritesIsReadBack) {
     m_log.FrameReceived({Frame(cmd::StartRequest), std::nullopt, 120, 120});
     m_log.FrameReceived({write, 10'512, 30'000, 96'250});
     m_log.PacingViolation(9'321, 0x71);
+    m_log.LateRead(7'900, 12'150, 0x52);
     m_log.UnknownByte(0x41);
     m_log.FrameSent(rsp::RegisterValue, rsp::RegisterValueLength);
     m_log.FrameSent(rsp::Identification, rsp::IdentificationLength - 1);
     m_log.Cable(false);
     m_log.Cable(true);
     m_log.Note("FAULT", "stray byte 00 before ae");
-    const std::string totals = m_log.Totals(8, 1, 0);
+    const std::string totals = m_log.Totals(8, 1, 3, 0);
 
     const SimLog log = SimLog::ReadFile(m_path.string());
     ASSERT_EQ(log.received.size(), 2u);
@@ -63,6 +67,10 @@ TEST_F(SimLogFile, EveryEventTheSimulatorWritesIsReadBack) {
     ASSERT_EQ(log.violations.size(), 1u);
     EXPECT_EQ(log.violations[0].gapUs, 9'321);
     EXPECT_EQ(log.violations[0].byte, 0x71);
+    ASSERT_EQ(log.lateReads.size(), 1u);
+    EXPECT_EQ(log.lateReads[0].gapUs, 7'900);
+    EXPECT_EQ(log.lateReads[0].beforeUs, 12'150);
+    EXPECT_EQ(log.lateReads[0].byte, 0x52);
     ASSERT_EQ(log.sent.size(), 2u);
     EXPECT_EQ(log.sent[0].code, rsp::RegisterValue);
     EXPECT_EQ(log.sent[0].length, rsp::RegisterValueLength);
@@ -78,7 +86,84 @@ TEST_F(SimLogFile, EveryEventTheSimulatorWritesIsReadBack) {
     EXPECT_EQ(log.totals->violations, 1u);
     EXPECT_EQ(log.totals->minGapUs, 0);
     EXPECT_EQ(log.totals->txFrames, 2u);
-    EXPECT_EQ(totals, "TOTAL rx_bytes=8 violations=1 min_gap_us=0 tx_frames=2");
+    EXPECT_EQ(log.totals->lateReads, 3u);
+    EXPECT_EQ(totals, "TOTAL rx_bytes=8 violations=1 min_gap_us=0 tx_frames=2 late_reads=3");
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1)
+        lines.push_back(text.substr(from, end - from));
+    EXPECT_EQ(from, text.size()) << "a line without its end";
+    return lines;
+}
+
+// The log with a cap: whole lines, the newest in FILE, the ones before them in FILE.1, and no
+// more than one older file.
+class CappedSimLog : public SimLogFile {
+  protected:
+    std::filesystem::path Older() const { return sim::EventLog::OlderFile(m_path.string()); }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove(Older(), ignored);
+        SimLogFile::TearDown();
+    }
+};
+
+TEST_F(CappedSimLog, MovesAFullFileAsideAndKeepsOnlyTheNewestEventsInTwoFiles) {
+    struct Case {
+        std::uint64_t limit;
+        int events;
+    };
+    // Each line "<ms> UNKNOWN byte=<hex>" is some 20 bytes: a few lines, many, one per file.
+    for (const Case c : {Case{200, 25}, Case{1000, 300}, Case{10, 5}}) {
+        SCOPED_TRACE(c.limit);
+        ASSERT_TRUE(m_log.Open(m_path.string(), c.limit));
+        for (int i = 0; i < c.events; ++i) m_log.UnknownByte(static_cast<std::uint8_t>(i));
+        const std::vector<std::string> newer = LinesOf(ReadText(m_path));
+        const std::vector<std::string> older = LinesOf(ReadText(Older()));
+        ASSERT_FALSE(newer.empty());
+        ASSERT_FALSE(older.empty()) << "the file reached its cap";
+        for (const auto& file : {m_path, Older()}) {
+            const auto size = std::filesystem::file_size(file);
+            // A line longer than the cap stands alone in its file.
+            EXPECT_TRUE(size <= c.limit || LinesOf(ReadText(file)).size() == 1) << size;
+        }
+        // The last events, in order and whole: FILE.1's run on into FILE's.
+        std::vector<std::string> kept = older;
+        kept.insert(kept.end(), newer.begin(), newer.end());
+        ASSERT_LE(kept.size(), static_cast<std::size_t>(c.events));
+        for (std::size_t k = 0; k < kept.size(); ++k) {
+            const int event = c.events - static_cast<int>(kept.size()) + static_cast<int>(k);
+            char hex[3];
+            std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned>(event & 0xFF));
+            EXPECT_NE(kept[k].find(std::string(" UNKNOWN byte=") + hex), std::string::npos)
+                << kept[k];
+        }
+        // Opening again starts afresh: the older file of the run before goes.
+        ASSERT_TRUE(m_log.Open(m_path.string(), c.limit));
+        EXPECT_FALSE(std::filesystem::exists(Older()));
+        EXPECT_EQ(ReadText(m_path), "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_path.string() + ".2"));
+}
+
+TEST_F(CappedSimLog, WithoutACapOrBelowItTheLogStaysInOneFile) {
+    for (const std::uint64_t limit : {std::uint64_t{0}, std::uint64_t{1} << 20}) {
+        ASSERT_TRUE(m_log.Open(m_path.string(), limit));
+        for (int i = 0; i < 500; ++i) m_log.UnknownByte(0x41);
+        m_log.Totals(1, 0, 0, std::nullopt);
+        EXPECT_FALSE(std::filesystem::exists(Older())) << limit;
+        const SimLog log = SimLog::ReadFile(m_path.string());
+        EXPECT_EQ(log.notes.size(), 500u) << limit;
+        EXPECT_TRUE(log.totals.has_value()) << limit;
+    }
 }
 
 TEST(SimLogParse, ALineStillBeingWrittenAndForeignLinesAreSkipped) {

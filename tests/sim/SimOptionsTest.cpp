@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SimOptions.h"
@@ -33,7 +35,9 @@ TEST(SimOptions, ReadsEveryOption) {
                                             "0.2",
                                             "--no-final-progress",
                                             "--control",
-                                            "/tmp/x/control"},
+                                            "/tmp/x/control",
+                                            "--log-limit",
+                                            "512K"},
                                            error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->linkPath, "/tmp/x/COM5");
@@ -49,6 +53,27 @@ TEST(SimOptions, ReadsEveryOption) {
     EXPECT_DOUBLE_EQ(options->replugAfterS, 0.2);
     EXPECT_TRUE(options->unit.noFinalProgress);
     EXPECT_EQ(options->controlPath, "/tmp/x/control");
+    EXPECT_EQ(options->logLimitBytes, 512u * 1024);
+}
+
+TEST(SimOptions, TheLogLimitIsBytesKibibytesOrMebibytesAndCapsTheLogByDefault) {
+    std::string error;
+    const auto plain = SimOptions::Parse({"--link", "L"}, error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_EQ(plain->logLimitBytes, SimOptions::kDefaultLogLimitBytes);
+    EXPECT_GT(plain->logLimitBytes, 0u) << "a simulator left running keeps a bounded log";
+    const std::pair<const char*, std::uint64_t> sizes[] = {
+        {"0", 0}, {"4096", 4096}, {"2K", 2048}, {"3M", 3u << 20}};
+    for (const auto& [text, bytes] : sizes) {
+        const auto options = SimOptions::Parse({"--link", "L", "--log-limit", text}, error);
+        ASSERT_TRUE(options) << text << ": " << error;
+        EXPECT_EQ(options->logLimitBytes, bytes) << text;
+    }
+    for (const char* text : {"", "K", "1.5M", "-1", "12G", "2k", "99999999999999999999"}) {
+        EXPECT_FALSE(SimOptions::Parse({"--link", "L", "--log-limit", text}, error)) << text;
+        EXPECT_NE(error.find("--log-limit"), std::string::npos) << error;
+    }
+    EXPECT_FALSE(SimOptions::Parse({"--link", "L", "--log-limit"}, error));
 }
 
 TEST(SimOptions, RefusesWhatTheUnitCannotBe) {
@@ -77,8 +102,9 @@ TEST(SimOptions, HelpDocumentsTheFactoryConfiguration) {
     ASSERT_TRUE(options);
     EXPECT_TRUE(options->help);
     const std::string help = SimOptions::HelpText();
-    for (const char* text : {"--hangup-after", "--no-final-progress", "--control", "SIGUSR1",
-                             "0x8044 = 0x000003E8", "0x8000 = 0x120D1523", "TOTAL rx_bytes="})
+    for (const char* text :
+         {"--hangup-after", "--no-final-progress", "--control", "SIGUSR1", "0x8044 = 0x000003E8",
+          "0x8000 = 0x120D1523", "TOTAL rx_bytes=", "--log-limit", "LATE gap_us=", "late_reads="})
         EXPECT_NE(help.find(text), std::string::npos) << text;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ class RecordingEvents : public ISimEvents {
     void PacingViolation(std::int64_t gapUs, std::uint8_t byte) override {
         violations.emplace_back(gapUs, byte);
     }
+    void LateRead(std::int64_t gapUs, std::int64_t previousGapUs, std::uint8_t byte) override {
+        lateReads.push_back({gapUs, previousGapUs, byte});
+    }
     void UnknownByte(std::uint8_t byte) override { unknown.push_back(byte); }
     void FrameSent(std::uint8_t, int) override {}
     void Cable(bool) override {}
@@ -58,6 +62,13 @@ class RecordingEvents : public ISimEvents {
 
     std::vector<RecordedFrame> frames;
     std::vector<std::pair<std::int64_t, std::uint8_t>> violations;
+    struct Late {
+        std::int64_t gapUs;
+        std::int64_t previousGapUs;
+        std::uint8_t byte;
+        bool operator==(const Late&) const = default;
+    };
+    std::vector<Late> lateReads;
     Bytes unknown;
     std::vector<std::string> notes;
 };
@@ -104,6 +115,12 @@ struct RegisterReadCase {
     std::uint32_t value;
 };
 
+std::string RegisterName(const ::testing::TestParamInfo<RegisterReadCase>& test) {
+    char name[16];
+    std::snprintf(name, sizeof name, "Register%04X", static_cast<unsigned>(test.param.address));
+    return name;
+}
+
 class SimRegisterRead : public SimUnitTest,
                         public ::testing::WithParamInterface<RegisterReadCase> {};
 
@@ -122,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
         RegisterReadCase{0x80B4, 0x0A000032},
         RegisterReadCase{0x80FC, 0},  // a command register holds nothing
         RegisterReadCase{0x83FE, 0},  // no register, and no read past the memory
-        RegisterReadCase{0x8800, 0}, RegisterReadCase{0x9000, 0}));
+        RegisterReadCase{0x8800, 0}, RegisterReadCase{0x9000, 0}),
+    RegisterName);
 
 TEST_F(SimUnitTest, RegisterWriteStoresAndEchoesTheStoredValue) {
     EXPECT_EQ(SendPaced(WriteFrame(0x8074, 2)), RegisterValueFrame(0x8074, 2));
@@ -352,7 +370,8 @@ TEST_F(SimUnitTest, PacingGapsAreMeasuredBetweenReads) {
     m_unit.Receive(std::span(&poll, 1), 100);
     m_unit.Receive(std::span(&poll, 1), 100 + 9'999);
     m_unit.Receive(std::span(&poll, 1), 100 + 9'999 + 10'000);
-    // Three bytes in one read: the first has the gap, the other two none.
+    // Three bytes in one read: the first has the gap, the other two none; the long gap makes up
+    // for the second, read late, and for nothing after it.
     const Bytes read = ReadFrame(addr::UnitIdentity);
     m_unit.Receive(read, 100 + 9'999 + 10'000 + 50'000);
     // A frame over three reads spans from the first of them to the last.
@@ -375,15 +394,15 @@ TEST_F(SimUnitTest, PacingGapsAreMeasuredBetweenReads) {
     EXPECT_EQ(m_events.frames[4].firstUs, 200'000);
     EXPECT_EQ(m_events.frames[4].lastUs, 260'000);
     EXPECT_EQ(m_events.violations,
-              (std::vector<std::pair<std::int64_t, std::uint8_t>>{{9'999, cmd::IdlePoll},
-                                                                  {0, read[1]},
-                                                                  {0, read[2]},
-                                                                  {0, write[2]},
-                                                                  {0, write[3]},
-                                                                  {0, write[5]},
-                                                                  {0, write[6]}}));
+              (std::vector<std::pair<std::int64_t, std::uint8_t>>{
+                  {9'999, cmd::IdlePoll}, {0, read[2]}, {0, write[3]}, {0, write[6]}}));
+    using Late = RecordingEvents::Late;
+    EXPECT_EQ(
+        m_events.lateReads,
+        (std::vector<Late>{{0, 50'000, read[1]}, {0, 30'000, write[2]}, {0, 30'000, write[5]}}));
     EXPECT_EQ(m_unit.Pacing().Bytes(), 13u);
-    EXPECT_EQ(m_unit.Pacing().Violations(), 7u);
+    EXPECT_EQ(m_unit.Pacing().Violations(), 4u);
+    EXPECT_EQ(m_unit.Pacing().LateReads(), 3u);
     EXPECT_EQ(m_unit.Pacing().MinimumGapUs(), 0);
     EXPECT_EQ(Output().size(), 3u * 21 + 2 * 7) << "violations are only counted without --strict";
 }
@@ -406,6 +425,16 @@ TEST_F(StrictSimUnit, DropsBytesThatCameTooSoon) {
     EXPECT_EQ(SendPaced({read[1], read[2]}), RegisterValueFrame(addr::UnitIdentity, 0x00010013));
     ASSERT_EQ(m_events.frames.size(), 1u);
     EXPECT_EQ(m_events.frames[0].minGapUs, kPacedUs);
+}
+
+TEST_F(StrictSimUnit, KeepsAByteReadLate) {
+    const Bytes read = ReadFrame(addr::UnitIdentity);
+    m_unit.Receive(std::span(read).first(1), 100'000);
+    m_unit.Receive(std::span(read).subspan(1, 1), 125'000);
+    m_unit.Receive(std::span(read).subspan(2, 1), 130'000);  // 5 ms after a gap of 25 ms
+    EXPECT_EQ(Output(), RegisterValueFrame(addr::UnitIdentity, 0x00010013));
+    EXPECT_TRUE(m_events.violations.empty());
+    EXPECT_EQ(m_events.lateReads, (std::vector<RecordingEvents::Late>{{5'000, 25'000, read[2]}}));
 }
 
 struct FaultCase {

@@ -41,10 +41,11 @@ bool ParseField(std::string_view word, std::string_view key, T& value, int base 
 }
 
 bool ParseTotals(const std::vector<std::string_view>& line, SimTotals& totals) {
-    return line.size() == 5 && ParseField(line[1], logfile::kRxBytes, totals.rxBytes) &&
+    return line.size() == 6 && ParseField(line[1], logfile::kRxBytes, totals.rxBytes) &&
            ParseField(line[2], logfile::kViolations, totals.violations) &&
            ParseField(line[3], logfile::kMinimumGapUs, totals.minGapUs) &&
-           ParseField(line[4], logfile::kTxFrames, totals.txFrames);
+           ParseField(line[4], logfile::kTxFrames, totals.txFrames) &&
+           ParseField(line[5], logfile::kLateReads, totals.lateReads);
 }
 
 // "<bytes in hex> mingap_us=<n> first_us=<t> last_us=<t>", the words after RX.
@@ -86,6 +87,15 @@ void ParseEvent(SimLog& log, std::string_view text, const std::vector<std::strin
             return;
         violation.byte = static_cast<std::uint8_t>(byte);
         log.violations.push_back(violation);
+    } else if (kind == logfile::kLateRead && line.size() == 5) {
+        SimLateRead late{ms, 0, 0, 0};
+        unsigned byte = 0;
+        if (!ParseField(line[2], logfile::kGapUs, late.gapUs) ||
+            !ParseField(line[3], logfile::kBeforeUs, late.beforeUs) ||
+            !ParseField(line[4], logfile::kByte, byte, 16) || byte > 0xFF)
+            return;
+        late.byte = static_cast<std::uint8_t>(byte);
+        log.lateReads.push_back(late);
     } else if (kind == logfile::kCable && line.size() == 3) {
         log.cable.push_back({ms, line[2] == logfile::kPlugged});
     } else {

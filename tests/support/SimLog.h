@@ -33,6 +33,15 @@ struct SimViolation {
     std::uint8_t byte = 0;
 };
 
+// A byte that arrived less than 10 ms after the one before it, right after a gap (beforeUs) that
+// made up for it: the simulator read it late, the tool did not send it too soon.
+struct SimLateRead {
+    std::int64_t ms = 0;
+    std::int64_t gapUs = 0;
+    std::int64_t beforeUs = 0;
+    std::uint8_t byte = 0;
+};
+
 struct SimCableEvent {
     std::int64_t ms = 0;
     bool plugged = false;
@@ -44,6 +53,7 @@ struct SimTotals {
     std::uint64_t violations = 0;
     std::int64_t minGapUs = -1;
     std::uint64_t txFrames = 0;
+    std::uint64_t lateReads = 0;
 };
 
 // The events of a vorn-sim log (--log FILE), parsed with the words the simulator writes them
@@ -62,6 +72,7 @@ class SimLog {
     std::vector<SimRxFrame> received;
     std::vector<SimTxFrame> sent;
     std::vector<SimViolation> violations;
+    std::vector<SimLateRead> lateReads;
     std::vector<SimCableEvent> cable;
     std::vector<std::string> notes;  // CLIENT, FAULT and UNKNOWN lines, without the time
     std::optional<SimTotals> totals;

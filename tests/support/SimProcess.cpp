@@ -68,7 +68,9 @@ bool SimProcess::Start(std::chrono::milliseconds timeout) {
     m_logPath = m_folder + "/vorn-sim.log";
     m_outputPath = m_folder + "/vorn-sim.out";
 
-    std::vector<std::string> args{m_simPath, "--link", m_linkPath, "--log", m_logPath};
+    // The whole log in one file, however long the run: the tests read it from its start.
+    std::vector<std::string> args{m_simPath, "--link",      m_linkPath, "--log",
+                                  m_logPath, "--log-limit", "0"};
     args.insert(args.end(), m_arguments.begin(), m_arguments.end());
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());

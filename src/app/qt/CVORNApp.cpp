@@ -2,30 +2,47 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 #include "app/qt/AppAssembly.h"
 #include "app/qt/CommandLine.h"
+#include "app/qt/HelpLocation.h"
 #include "app/qt/SkinLook.h"
+#include "link/PortMemory.h"
 #include "platform/qt/QtStopSignals.h"
 #include "platform/qt/QtWindowHost.h"
 
 namespace vorn {
 
 int CVORNApp::Run(int argc, char** argv) {
-    // Help needs no display: answer it before the window system is asked for one.
+    // Help and the version need no display: answered before the window system is asked for one.
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
-        if (a == "-h" || a == "--help" || a == "-?") {
+        const bool help = a == "-h" || a == "--help" || a == "-?";
+        if (help || a == "-v" || a == "--version") {
             const QCoreApplication core(argc, argv);
-            std::fputs(CommandLine::Parse({argv[0], "--help"}).message.c_str(), stdout);
+            const char* asked = help ? "--help" : "--version";
+            std::fputs(CommandLine::Parse({argv[0], asked}).message.c_str(), stdout);
             return 0;
         }
     }
+    // Without a display Qt would abort; say why instead.
+    const std::vector<std::string> given(argv, argv + argc);
+    if (!CommandLine::HasDisplay(given, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                                 std::getenv("QT_QPA_PLATFORM"))) {
+        std::fputs(CommandLine::NoDisplayMessage, stderr);
+        return 2;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vorn-manager"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QApplication::setApplicationVersion(QString::fromStdString(CommandLine::Version()));
 
     std::vector<std::string> arguments;
     for (const QString& a : QApplication::arguments()) arguments.push_back(a.toStdString());
@@ -38,7 +55,15 @@ int CVORNApp::Run(int argc, char** argv) {
     // exit(), not quit(): it leaves every running loop, a modal box's included.
     const auto stopOnSignals = StopOnSignals([] { QCoreApplication::exit(0); });
     SkinLook::Install();
-    AppAssembly tool(*parsed.options);
+    AppOptions options = *parsed.options;
+    options.helpFile = HelpLocation::ForThisProgram();
+    // The start folder's init.cfg when there is one, else the user's configuration folder's.
+    std::error_code ec;
+    options.rememberedPortFile =
+        PortMemory::RememberedFile(std::filesystem::exists(PortMemory::FileName, ec),
+                                   std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))
+            .string();
+    AppAssembly tool(std::move(options));
     QObject::connect(&tool.MainWindow().window(), &QDialog::finished, &app, &QApplication::quit);
     if (!tool.Start()) return 0;
     app.exec();

@@ -5,7 +5,35 @@
 
 #include "link/DeviceRule.h"
 
+#ifndef VORN_VERSION
+#define VORN_VERSION "unknown"
+#endif
+
 namespace vorn {
+
+namespace {
+
+bool IsSet(const char* variable) {
+    return variable && *variable != '\0';
+}
+
+}  // namespace
+
+std::string CommandLine::Version() {
+    return VORN_VERSION;
+}
+
+bool CommandLine::HasDisplay(const std::vector<std::string>& arguments, const char* display,
+                             const char* waylandDisplay, const char* qpaPlatform) {
+    if (IsSet(display) || IsSet(waylandDisplay) || IsSet(qpaPlatform)) return true;
+    // Qt's own option, with its value after it; arguments[0] is the program.
+    for (std::size_t i = 1; i + 1 < arguments.size(); ++i) {
+        if ((arguments[i] == "-platform" || arguments[i] == "--platform") &&
+            !arguments[i + 1].empty())
+            return true;
+    }
+    return false;
+}
 
 CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& arguments) {
     QStringList list;
@@ -13,6 +41,9 @@ CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& arguments
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Service tool for the VORN-1000 unit."));
     const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("The version."));
+    parser.addOption(version);
     const QCommandLineOption format(
         QStringLiteral("device-format"),
         QStringLiteral("Device of a port number instead of the built-in rule; one %d, the port "
@@ -34,6 +65,10 @@ CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& arguments
     }
     if (parser.isSet(help)) {
         parsed.message = parser.helpText().toStdString();
+        return parsed;
+    }
+    if (parser.isSet(version)) {
+        parsed.message = "vorn-manager " + Version() + "\n";
         return parsed;
     }
     if (!parser.positionalArguments().isEmpty()) {

@@ -141,11 +141,14 @@ void CVORNDlg::RefreshPortList() {
 
 bool CVORNDlg::OpenLink() {
     if (!OpenPort(m_serial, m_deviceRule, m_portNumber, m_options.rememberedPortFile)) {
-        // No box, as ever: the reason waits on the link indicator for whoever looks.
+        // No box, as ever: the reason waits on the link indicator and in the COM panel for
+        // whoever looks.
         m_controls->setTooltip(main_ids::PicLink, m_serial.LastOpenFailure());
+        m_controls->setText(main_ids::LabelLinkReason, m_serial.LastOpenFailure());
         return false;
     }
     m_controls->setTooltip(main_ids::PicLink, "");
+    m_controls->setText(main_ids::LabelLinkReason, "");
     m_lastUsedPort = m_portNumber;
     m_timers->start(PollCycle::MonitorTimer, PollCycle::MonitorPeriodMs);
     // The connect's frames wait for a quiet line; the session queues them on a later tick.

@@ -37,7 +37,8 @@ inline constexpr int ComboPort = 1018;
 inline constexpr int BtnConnect = 1019;
 inline constexpr int PicComHeader = 1046;
 // The tool's own button under Connect: the frame log window.
-inline constexpr int BtnFrameLog = 1087;  // "Frame log"
+inline constexpr int BtnFrameLog = 1087;      // "Frame log"
+inline constexpr int LabelLinkReason = 1088;  // why the port could not be opened
 
 // Channel panel.
 inline constexpr int BtnTestParam = 1017;    // "Test btn1": compensation entry

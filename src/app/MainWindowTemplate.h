@@ -26,6 +26,7 @@ struct Control {
     // Labels: the control that stands beside the label and is read under its text.
     int names = 0;
     std::span<const char* const> items = {};  // combo boxes
+    bool wraps = false;                       // labels: a text longer than a line wraps
 };
 
 inline constexpr std::array<const char*, 4> ConnectorItems{"CN01", "CN02", "CN03", "CN04"};
@@ -42,6 +43,12 @@ constexpr Control Check(int id, const char* caption, Rect where) {
 }
 constexpr Control Label(int id, const char* caption, Rect where, int names = 0) {
     return {id, Kind::Label, caption, where, "", names};
+}
+// A label whose text is several lines long in a narrow column, read as `name` while empty.
+constexpr Control WrappedLabel(int id, const char* name, Rect where) {
+    Control c{id, Kind::Label, "", where, name};
+    c.wraps = true;
+    return c;
 }
 constexpr Control Picture(int id, const char* name, Rect where) {
     return {id, Kind::Picture, "", where, name};
@@ -106,6 +113,9 @@ inline constexpr auto Panels = std::to_array<Control>({
     Combo(main_ids::ComboPort, "COM port", {}, {226, 50, 80, kRow}),
     Button(main_ids::BtnConnect, "Connect", {226, 82, 80, 28}),
     Button(main_ids::BtnFrameLog, "Frame log", {226, 116, 80, 24}),
+    // The reason a port could not be opened, as the link indicator's tooltip says it.
+    WrappedLabel(main_ids::LabelLinkReason, "Why the port could not be opened",
+                 {226, 150, 80, 220}),
 
     // Connector panels, one column of settings from the signal type down.
     Picture(main_ids::PicPanelHeader, "Connector picture", {kPanelX, 6, kPanelW, 34}),

@@ -18,7 +18,7 @@ constexpr std::initializer_list<int> kAllPanelControls{
     ComboConnector,  BtnSetConfig,      LabelInterpolation, LabelMinEdge,     ComboInterpolation,
     ComboMinEdge,    PicPanel,          ListResults,        LabelPitch,       EditPitch,
     BtnVersion,      BtnHome,           LabelHome,          BtnPulsesPerRev,  LabelRotary,
-    BtnSaveTableMem, BtnTablePreview,   BtnFrameLog};
+    BtnSaveTableMem, BtnTablePreview,   BtnFrameLog,        LabelLinkReason};
 
 constexpr std::initializer_list<int> kCn1Panel{
     BtnOpenTable,    BtnDownloadTable, BtnWriteToMem,   CheckCompensation,
@@ -47,7 +47,8 @@ constexpr std::initializer_list<int> kFullTail{PicPanel,    ListResults, LabelPi
                                                EditPitch,   BtnVersion,  BtnPulsesPerRev,
                                                LabelRotary, BtnHome,     LabelHome};
 
-constexpr std::initializer_list<int> kComPanel{ComboPort, BtnConnect, PicComHeader, BtnFrameLog};
+constexpr std::initializer_list<int> kComPanel{ComboPort, BtnConnect, PicComHeader, BtnFrameLog,
+                                               LabelLinkReason};
 
 // Usable only on units with the compensation table functions.
 constexpr std::initializer_list<int> kTableControls{CheckCompensation, BtnClearTable, BtnConvertRtl,

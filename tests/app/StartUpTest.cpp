@@ -71,6 +71,11 @@ TEST_F(StartUpTest, FailedOpenShowsNoBoxAndLeavesTheReasonOnTheLinkIndicator) {
     EXPECT_TRUE(dialogs.boxes().empty());
     EXPECT_EQ(main.control(PicLink).tooltip,
               OpenFailureText(OpenFailure::InUse, port.openedDevices().back(), ""));
+    // The same reason in the COM panel, shown with it.
+    EXPECT_EQ(main.text(LabelLinkReason), main.control(PicLink).tooltip);
+    EXPECT_FALSE(main.shown(LabelLinkReason));
+    press(BtnCom);
+    EXPECT_TRUE(main.shown(LabelLinkReason));
     EXPECT_FALSE(std::filesystem::exists(dir / "init.cfg"));
     ASSERT_TRUE(tick(0));
     EXPECT_EQ(main.picture(PicLink), "set0/link_off_0");
@@ -81,6 +86,7 @@ TEST_F(StartUpTest, FailedOpenShowsNoBoxAndLeavesTheReasonOnTheLinkIndicator) {
     press(BtnConnect);
     EXPECT_TRUE(window->Connected());
     EXPECT_EQ(main.control(PicLink).tooltip, "");
+    EXPECT_EQ(main.text(LabelLinkReason), "");
 }
 
 TEST_F(StartUpTest, LoadCompleteSetsTheTitleAndRestartsThePollTimers) {

@@ -74,8 +74,9 @@ TEST_F(MainWindowTest, EveryControlOfTheTemplateIsRegisteredWithItsKind) {
     expected.emplace(BtnTablePreview, Kind::PushButton);
     // The tool's own button under SAVE and OPEN.
     expected.emplace(BtnCompareFile, Kind::PushButton);
-    // The tool's own button under Connect.
+    // The tool's own button under Connect, and the reason a port could not be opened below it.
     expected.emplace(BtnFrameLog, Kind::PushButton);
+    expected.emplace(LabelLinkReason, Kind::Label);
     for (const auto& [id, kind] : expected) {
         ASSERT_TRUE(controls.has(id)) << id;
         EXPECT_EQ(controls.kind(id), kind) << id;
@@ -121,7 +122,7 @@ TEST_F(MainWindowTest, ControlsLieInsideTheWidthOfTheModesThatShowThem) {
                   PicStateCn2, PicStateCn3,  PicStateCn4, BtnCn1,      BtnCn2,
                   BtnCn3,      BtnCn4,       PicCn2Blank, BtnSave,     BtnOpen,
                   BtnHide,     PicUnitBadge, Progress,    StatusLabel, BtnCompareFile}},
-        {222, 310, {ComboPort, BtnConnect, PicComHeader, BtnFrameLog}},
+        {222, 310, {ComboPort, BtnConnect, PicComHeader, BtnFrameLog, LabelLinkReason}},
         {222, 440, {BtnOpenTable,   BtnDownloadTable, BtnWriteToMem,  CheckCompensation,
                     BtnClearTable,  BtnConvertRtl,    BtnCountClear,  PicPanel,
                     PicPanelHeader, BtnType,          LabelType,      BtnHome,

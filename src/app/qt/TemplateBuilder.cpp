@@ -35,7 +35,8 @@ QWidget* Create(const Control& c, QtWindow& window) {
             return new QCheckBox(caption, &window);
         case Kind::Label: {
             auto* label = new QLabel(caption, &window);
-            label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            label->setAlignment(Qt::AlignLeft | (c.wraps ? Qt::AlignTop : Qt::AlignVCenter));
+            label->setWordWrap(c.wraps);
             return label;
         }
         case Kind::Picture:

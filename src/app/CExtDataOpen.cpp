@@ -96,7 +96,8 @@ void CExtDataOpen::OnGetCurrentCount() {
 }
 
 void CExtDataOpen::OnOpenRtl() {
-    const std::optional<std::string> path = m_dialogs.openFileName(kCalibrationFilter);
+    const std::optional<std::string> path =
+        m_dialogs.openFileName(kCalibrationFilter, "Open laser-calibration file");
     if (!path) return;
     const IFiles::ReadResult read = m_files.read(*path, MaxTableFileBytes);
     // A file that cannot be read stops without a message, as a cancelled dialog does.
@@ -124,7 +125,7 @@ void CExtDataOpen::OnMakeFile() {
             ? RowOrder::Reversed
             : RowOrder::AsListed;
     const std::optional<std::string> chosen =
-        m_dialogs.saveFileName(std::string(PointFileOutput.filter));
+        m_dialogs.saveFileName(std::string(PointFileOutput.filter), "Make point file");
     if (!chosen) return;
     const std::string text = WritePointFile(m_table.points, order);
     const IFiles::WriteResult written =

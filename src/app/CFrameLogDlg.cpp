@@ -111,7 +111,7 @@ void CFrameLogDlg::OnPause() {
 void CFrameLogDlg::OnSave() {
     if (m_dialogs == nullptr || m_files == nullptr) return;
     const std::optional<std::string> chosen =
-        m_dialogs->saveFileName(frame_log_template::LogFilter);
+        m_dialogs->saveFileName(frame_log_template::LogFilter, "Save frame log");
     if (!chosen) return;
     std::vector<std::uint8_t> bytes;
     bytes.reserve(m_log.HeldBytes());

@@ -146,7 +146,8 @@ void CMtrDlg::OnPause() {
 
 // The samples the view shows, written whole or not at all.
 void CMtrDlg::OnExportCsv() {
-    const std::optional<std::string> chosen = m_dialogs.saveFileName(monitor_template::CsvFilter);
+    const std::optional<std::string> chosen =
+        m_dialogs.saveFileName(monitor_template::CsvFilter, "Export position counts");
     if (!chosen) return;
     const std::string text = m_plot.Csv();
     const IFiles::WriteResult written =

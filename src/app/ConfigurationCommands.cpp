@@ -66,7 +66,8 @@ bool ConfigurationCommands::ConnectedAndIdle() const {
 void ConfigurationCommands::OnSave() {
     // No unit is needed: the file carries the block and the type code as they stand.
     if (!m_initialised || m_transfer.State().busy) return;
-    const std::optional<std::string> chosen = m_dialogs.saveFileName(Text(config_text::SaveFilter));
+    const std::optional<std::string> chosen =
+        m_dialogs.saveFileName(Text(config_text::SaveFilter), "Save configuration");
     if (!chosen) return;
     const ConfigurationFileBytes file = SaveConfiguration(m_model);
     // Whole or not at all: a file that was there before stays as it was.
@@ -77,8 +78,9 @@ void ConfigurationCommands::OnSave() {
     }
 }
 
-std::optional<IFiles::ReadResult> ConfigurationCommands::ReadChosenFile() {
-    const std::optional<std::string> path = m_dialogs.openFileName(Text(config_text::OpenFilter));
+std::optional<IFiles::ReadResult> ConfigurationCommands::ReadChosenFile(const std::string& title) {
+    const std::optional<std::string> path =
+        m_dialogs.openFileName(Text(config_text::OpenFilter), title);
     if (!path) return std::nullopt;
     // A configuration is the first 1025 bytes; whatever a longer file holds beyond is not read.
     IFiles::ReadResult read = m_files.read(*path, static_cast<std::size_t>(ConfigurationFileSize));
@@ -89,7 +91,7 @@ std::optional<IFiles::ReadResult> ConfigurationCommands::ReadChosenFile() {
 
 void ConfigurationCommands::OnOpen() {
     if (!m_initialised || !ConnectedAndIdle()) return;
-    const std::optional<IFiles::ReadResult> read = ReadChosenFile();
+    const std::optional<IFiles::ReadResult> read = ReadChosenFile("Open configuration");
     if (!read) return;
 
     const ParameterBlock block = m_model.parameterBlock;
@@ -109,7 +111,8 @@ void ConfigurationCommands::OnOpen() {
 
 void ConfigurationCommands::OnCompareWithFile() {
     if (!m_initialised || m_transfer.State().busy) return;
-    const std::optional<IFiles::ReadResult> read = ReadChosenFile();
+    const std::optional<IFiles::ReadResult> read =
+        ReadChosenFile("Compare with configuration file");
     if (!read) return;
     const OpenedConfiguration file = ReadConfigurationFile(read->bytes, m_model.unitTypeCode);
     switch (file.check) {

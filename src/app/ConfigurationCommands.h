@@ -52,7 +52,7 @@ class ConfigurationCommands {
 
   private:
     bool ConnectedAndIdle() const;
-    std::optional<IFiles::ReadResult> ReadChosenFile();
+    std::optional<IFiles::ReadResult> ReadChosenFile(const std::string& title);
     // The compare window for this block; true when the operator goes on.
     bool Review(ParameterBlockView block, ComparePurpose purpose);
     // The window's conditions once more (the boxes before it keep the timers ticking) and room in

@@ -100,8 +100,9 @@ bool TableCommands::ConnectedAndIdle() const {
 // Opening a table.
 
 std::optional<TableCommands::ChosenFile> TableCommands::ReadChosenFile(const std::string& filter,
+                                                                       const std::string& title,
                                                                        Reading reading) {
-    std::optional<std::string> path = m_dialogs.openFileName(filter);
+    std::optional<std::string> path = m_dialogs.openFileName(filter, title);
     if (!path) return std::nullopt;
     const bool whole = reading == Reading::Whole;
     IFiles::ReadResult read = m_files.read(*path, whole ? MaxFileBytes : TableMemorySize);
@@ -124,8 +125,8 @@ void TableCommands::OnOpenTable() {
 
     if (m_dialogs.messageBox(Text(kOpenMemoryFile), BoxButtons::YesNo) == BoxAnswer::Yes) {
         // The table memory is the first 2048 bytes of the file; whatever follows is not read.
-        const std::optional<ChosenFile> file =
-            ReadChosenFile(Text(kMemoryFileFilter), Reading::TableMemoryOnly);
+        const std::optional<ChosenFile> file = ReadChosenFile(
+            Text(kMemoryFileFilter), "Open table memory file", Reading::TableMemoryOnly);
         if (file) ShowResult(OpenTableMemoryFile(m_table, file->bytes).message);
         return;
     }
@@ -133,7 +134,8 @@ void TableCommands::OnOpenTable() {
         LoadByteList();
         return;
     }
-    const std::optional<ChosenFile> file = ReadChosenFile(Text(kPointFileFilter), Reading::Whole);
+    const std::optional<ChosenFile> file =
+        ReadChosenFile(Text(kPointFileFilter), "Open point file", Reading::Whole);
     if (!file) return;
     const OpenResult opened = OpenPointFile(m_table, FileText(file->bytes), m_model);
     ShowResult(opened.message);
@@ -141,7 +143,8 @@ void TableCommands::OnOpenTable() {
 }
 
 void TableCommands::LoadByteList() {
-    const std::optional<ChosenFile> file = ReadChosenFile(Text(kByteListFilter), Reading::Whole);
+    const std::optional<ChosenFile> file =
+        ReadChosenFile(Text(kByteListFilter), "Open byte list", Reading::Whole);
     if (file) ShowResult(OpenByteListFile(m_table, FileText(file->bytes)).message);
 }
 
@@ -197,7 +200,7 @@ bool TableCommands::StartTableTransfer(const TableDownload& download, bool write
 
 void TableCommands::WriteTableReport() {
     const std::optional<std::string> chosen =
-        m_dialogs.saveFileName(std::string(TableReportOutput.filter));
+        m_dialogs.saveFileName(std::string(TableReportOutput.filter), "Save table report");
     if (!chosen) return;
     const std::string name = OutputFileName(*chosen, TableReportOutput);
     const IFiles::WriteResult written =
@@ -261,7 +264,7 @@ void TableCommands::SaveTableMemory(std::span<const std::uint8_t, TableMemorySiz
     m_controls->setProgress(Progress, TableMemorySize - 1);
 
     const std::optional<std::string> chosen =
-        m_dialogs.saveFileName(std::string(TableMemoryOutput.filter));
+        m_dialogs.saveFileName(std::string(TableMemoryOutput.filter), "Save table memory");
     // Cancelled: the save mode stays, so the next block from the unit is offered again.
     if (!chosen) return;
     const std::string name = OutputFileName(*chosen, TableMemoryOutput);

@@ -79,7 +79,8 @@ class TableCommands {
     enum class Reading { TableMemoryOnly, Whole };
     // The file chosen in the open-file dialog, read; nothing when the dialog was cancelled or the
     // file cannot be read, and nothing after the refusal of a text file above MaxFileBytes.
-    std::optional<ChosenFile> ReadChosenFile(const std::string& filter, Reading reading);
+    std::optional<ChosenFile> ReadChosenFile(const std::string& filter, const std::string& title,
+                                             Reading reading);
     void LoadByteList();
     void ShowResult(const std::string& message);
 

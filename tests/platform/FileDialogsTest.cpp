@@ -142,7 +142,8 @@ TEST(QtFileDialogTest, SavingAsksAboutTheFileTheToolWillWrite) {
         Operator at(steps);
 
         QtDialogs dialogs;
-        const std::optional<std::string> chosen = dialogs.saveFileName(kSaveFilter);
+        const std::optional<std::string> chosen =
+            dialogs.saveFileName(kSaveFilter, "Save configuration");
         EXPECT_TRUE(at.Done()) << c.typed;
         EXPECT_TRUE(at.Surprises().empty()) << c.typed << ": " << at.Surprises().front();
         if (c.asked) {
@@ -165,7 +166,7 @@ TEST(QtFileDialogTest, NoToTheQuestionKeepsTheDialogOpenForAnotherName) {
         {Type(folder.path(), QStringLiteral("unit")), Answer(question, QMessageBox::No), Cancel()});
 
     QtDialogs dialogs;
-    EXPECT_EQ(dialogs.saveFileName(kSaveFilter), std::nullopt);
+    EXPECT_EQ(dialogs.saveFileName(kSaveFilter, "Save configuration"), std::nullopt);
     EXPECT_TRUE(at.Done());
     EXPECT_EQ(question, "unit.dat already exists.\nDo you want to replace it?");
     QFile kept(folder.filePath(QStringLiteral("unit.dat")));
@@ -177,6 +178,7 @@ TEST(QtFileDialogTest, FilterTextsAreShownWordForWordAndTheirPatternsFilter) {
     QStringList shown;
     QStringList firstPatterns;
     QStringList secondPatterns;
+    QString title;
     Operator at({[&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         if (dialog == nullptr) return false;
@@ -188,6 +190,7 @@ TEST(QtFileDialogTest, FilterTextsAreShownWordForWordAndTheirPatternsFilter) {
             return true;
         }
         for (int i = 0; i < choices->count(); ++i) shown << choices->itemText(i);
+        title = dialog->windowTitle();
         firstPatterns = files->nameFilters();
         // The operator picks the second choice.
         choices->setCurrentIndex(1);
@@ -198,13 +201,15 @@ TEST(QtFileDialogTest, FilterTextsAreShownWordForWordAndTheirPatternsFilter) {
     }});
 
     QtDialogs dialogs;
-    EXPECT_EQ(dialogs.openFileName("Configration (*.comp) | *.comp| CSV (쉼표로 분리) | *.csv|"),
+    EXPECT_EQ(dialogs.openFileName("Configration (*.comp) | *.comp| CSV (쉼표로 분리) | *.csv|",
+                                   "Open point file"),
               std::nullopt);
     EXPECT_TRUE(at.Done());
     EXPECT_EQ(shown, (QStringList{QStringLiteral("Configration (*.comp)"),
                                   QStringLiteral("CSV (쉼표로 분리)")}));
     EXPECT_EQ(firstPatterns, QStringList{QStringLiteral("*.comp")});
     EXPECT_EQ(secondPatterns, QStringList{QStringLiteral("*.csv")});
+    EXPECT_EQ(title, QStringLiteral("Open point file")) << "the dialog is titled by its task";
 }
 
 }  // namespace

@@ -31,10 +31,14 @@ class FakeDialogs : public IDialogs {
         }
         return buttons == BoxButtons::YesNo ? BoxAnswer::Yes : BoxAnswer::Ok;
     }
-    std::optional<std::string> openFileName(const std::string& filter) override {
+    std::optional<std::string> openFileName(const std::string& filter,
+                                            const std::string& title) override {
+        m_titles.push_back(title);
         return nextFile(filter);
     }
-    std::optional<std::string> saveFileName(const std::string& filter) override {
+    std::optional<std::string> saveFileName(const std::string& filter,
+                                            const std::string& title) override {
+        m_titles.push_back(title);
         std::optional<std::string> name = nextFile(filter);
         if (name) m_saveTargets.push_back(SavedFileName(*name, SaveExtension(filter)));
         return name;
@@ -61,6 +65,8 @@ class FakeDialogs : public IDialogs {
 
     const std::vector<Box>& boxes() const { return m_boxes; }
     const std::vector<std::string>& fileFilters() const { return m_filters; }
+    // The title of every file dialog asked for, in order.
+    const std::vector<std::string>& fileTitles() const { return m_titles; }
     // For every name taken in a save dialog, the file whose replacement the real dialog asks
     // about: what the command then writes must be that file.
     const std::vector<std::string>& saveTargets() const { return m_saveTargets; }
@@ -82,6 +88,7 @@ class FakeDialogs : public IDialogs {
     std::function<void(const std::string&)> m_onBox;
     std::vector<Box> m_boxes;
     std::vector<std::string> m_filters;
+    std::vector<std::string> m_titles;
     std::vector<std::string> m_saveTargets;
     std::vector<std::string> m_opened;
 };

@@ -54,8 +54,8 @@ BoxAnswer QtDialogs::messageBox(const std::string& text, BoxButtons buttons) {
 namespace {
 
 std::optional<std::string> FileName(QWidget* owner, const std::string& filter,
-                                    QFileDialog::AcceptMode mode) {
-    QtFileDialog dialog(owner, QtDialogs::Title, filter, mode);
+                                    const std::string& title, QFileDialog::AcceptMode mode) {
+    QtFileDialog dialog(owner, QString::fromStdString(title), filter, mode);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
@@ -64,12 +64,14 @@ std::optional<std::string> FileName(QWidget* owner, const std::string& filter,
 
 }  // namespace
 
-std::optional<std::string> QtDialogs::openFileName(const std::string& filter) {
-    return FileName(owner(), filter, QFileDialog::AcceptOpen);
+std::optional<std::string> QtDialogs::openFileName(const std::string& filter,
+                                                   const std::string& title) {
+    return FileName(owner(), filter, title, QFileDialog::AcceptOpen);
 }
 
-std::optional<std::string> QtDialogs::saveFileName(const std::string& filter) {
-    return FileName(owner(), filter, QFileDialog::AcceptSave);
+std::optional<std::string> QtDialogs::saveFileName(const std::string& filter,
+                                                   const std::string& title) {
+    return FileName(owner(), filter, title, QFileDialog::AcceptSave);
 }
 
 void QtDialogs::openWithDesktop(const std::string& path) {

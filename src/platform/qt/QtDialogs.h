@@ -22,8 +22,10 @@ class QtDialogs : public QObject, public IDialogs {
     void setOwner(QWidget* owner) { m_owner = owner; }
 
     BoxAnswer messageBox(const std::string& text, BoxButtons buttons) override;
-    std::optional<std::string> openFileName(const std::string& filter) override;
-    std::optional<std::string> saveFileName(const std::string& filter) override;
+    std::optional<std::string> openFileName(const std::string& filter,
+                                            const std::string& title) override;
+    std::optional<std::string> saveFileName(const std::string& filter,
+                                            const std::string& title) override;
     void openWithDesktop(const std::string& path) override;
     void post(std::function<void()> message) override;
 

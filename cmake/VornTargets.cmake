@@ -30,10 +30,11 @@ function(vorn_library name folder)
 endfunction()
 
 # A GoogleTest executable from the .cpp files of the calling folder:
-#   vorn_test(name [RUN_SERIAL] libraries...)
-# RUN_SERIAL for tests that run the real binaries in real time, alone.
+#   vorn_test(name [RUN_SERIAL] LABEL tier libraries...)
+# RUN_SERIAL for tests that run the real binaries in real time, alone. The tier is the CTest
+# label (core, window, realtime, gui, package): `ctest -L core` is the inner loop of seconds.
 function(vorn_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "RUN_SERIAL" "" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "RUN_SERIAL" "LABEL" "")
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
     add_executable(${name} ${sources})
@@ -44,6 +45,6 @@ function(vorn_test name)
     endif()
     # Named by the cases' own names, never by their bytes (NO_PRETTY_VALUES).
     gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 30
-                         NO_PRETTY_VALUES PROPERTIES RUN_SERIAL ${serial})
+                         NO_PRETTY_VALUES PROPERTIES RUN_SERIAL ${serial} LABELS "${arg_LABEL}")
   endif()
 endfunction()

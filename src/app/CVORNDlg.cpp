@@ -153,6 +153,7 @@ bool CVORNDlg::OpenLink() {
     m_timers->start(PollCycle::MonitorTimer, PollCycle::MonitorPeriodMs);
     // The connect's frames wait for a quiet line; the session queues them on a later tick.
     m_session.Opened(m_sessionNow, true);
+    m_tables.ForgetTableMemoryRead();
     return true;
 }
 

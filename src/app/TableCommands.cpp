@@ -255,6 +255,10 @@ void TableCommands::OnReadTableMemory() {
     m_transfer.BeginTableMemoryRead();
 }
 
+void TableCommands::ForgetTableMemoryRead() {
+    if (m_transfer.State().tableMemorySaveMode) m_transfer.EndTableMemoryRead();
+}
+
 void TableCommands::SaveTableMemory(std::span<const std::uint8_t, TableMemorySize> block) {
     m_transfer.TableMemoryArrived();
     // Copied before the dialog: ticks go on while it is open and may cut the next frame into

@@ -59,6 +59,9 @@ class TableCommands {
     // A progress report; returns what it led to. On FinishTransfer the caller finishes the
     // transfer (the parameter download continues there with its reload).
     ProgressStep OnProgressReport(std::uint16_t count);
+    // A new connect: a table memory read still waiting belongs to the link before, whose
+    // requests are all given up; it ends without a word.
+    void ForgetTableMemoryRead();
     // A memory block while the table-memory save mode is on: offered for saving.
     void SaveTableMemory(std::span<const std::uint8_t, TableMemorySize> block);
     // The end of every transfer that completed: "Download Complete!!", timers and controls back.

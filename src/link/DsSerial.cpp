@@ -75,6 +75,13 @@ void CdsSerial::DropFramesNotBegun() {
     while (m_frameEnds.size() > (begun ? 1u : 0u)) m_frameEnds.pop_back();
 }
 
+void CdsSerial::DropQueued() {
+    std::array<std::uint8_t, TransmitCapacity> rest{};
+    m_queued -= static_cast<std::uint64_t>(m_transmit.Take(rest));
+    m_frameEnds.clear();
+    m_frontStart = m_handed;
+}
+
 void CdsSerial::DropReceived() {
     std::array<std::uint8_t, 256> rest{};
     while (m_receive.Take(rest) > 0) {

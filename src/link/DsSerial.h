@@ -78,6 +78,10 @@ class CdsSerial {
     // were handed to the writer: a frame cut in half would leave the unit waiting for its tail,
     // and the unit would take the next run's first bytes for it.
     void DropFramesNotBegun();
+    // Forgets everything queued and not yet handed to the writer, the tail of a frame begun
+    // included: at a lost link or a new connect, where the unit may have been reset and would
+    // take such a tail for frames of its own.
+    void DropQueued();
 
     // The frame log's tap, none by default; the observer outlives the transport or is unset first.
     void SetFrameObserver(IFrameObserver* observer) { m_observer = observer; }

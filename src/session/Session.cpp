@@ -10,6 +10,9 @@ Session::Session(IPort& port, IFrameObserver& frameLog)
 void Session::Opened(Clock::time_point now, bool readParameterMemory) {
     m_cycle.SetConnected(true);
     m_cycle.ArmAfterOpen();
+    // A new connection starts with nothing queued: a read asked for while the link was down, or
+    // the tail of a frame a lost link cut in half, would reach the unit ahead of the connect.
+    m_serial.DropQueued();
     m_serial.DropReceived();
     m_ledger.Forget();
     m_readParameterMemory = readParameterMemory;
@@ -127,6 +130,7 @@ void Session::LinkLost() {
     if (m_serial.IsOpen()) m_serial.Close();
     m_cycle.SetConnected(false);
     m_serial.DropUnsent();
+    m_serial.DropQueued();
     m_serial.DropReceived();
     m_ledger.Forget();
     m_quiet.Cancel();

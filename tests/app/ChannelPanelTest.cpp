@@ -171,10 +171,11 @@ TEST_F(ChannelPanelTest, WindowRangeWritesTheWordEvenForCn1AndWhileDisconnected)
     EXPECT_EQ(window->Model().connectorFlags, 1u << 28);
     EXPECT_EQ(main.text(CheckWindowRange), "Window Range (Enabled)");
     tick(500);
-    // The CN1 write (unchanged word), then CN4's; the connect's frames, which wait for a quiet
-    // line, behind them.
-    EXPECT_EQ(written(), Concat({WriteFrame(0x8000, 0), WriteFrame(0x8000, 1u << 28),
-                                 Bytes{0x70, 0x6D, 0x04, 0x88, 0x72}}));
+    // CN4's write, then the connect's frames, which wait for a quiet line. The CN1 write
+    // (unchanged word) was queued while no port was open: a new connection starts with nothing
+    // queued, as the closed port's ticks would have lost it.
+    EXPECT_EQ(written(),
+              Concat({WriteFrame(0x8000, 1u << 28), Bytes{0x70, 0x6D, 0x04, 0x88, 0x72}}));
 }
 
 class CompensationControls : public ChannelPanelTest, public ::testing::WithParamInterface<int> {};

@@ -113,6 +113,42 @@ TEST_F(OwedMemoryRead, ConnectAfterTheLinkWasLostInTheLoadStartsAgain) {
     EXPECT_EQ(window->Model().connectorFlags, 0x01u);
 }
 
+// "Save data from table mem." pressed while the link is down queues its read; the next connect
+// starts with nothing queued, so the unit never answers it ahead of the connect's own read, whose
+// block would then be the table memory.
+TEST_F(OwedMemoryRead, AReadAskedForWhileTheLinkIsDownNeverReachesTheNextConnect) {
+    Start();
+    tick(500);
+    ticks(500, 60);  // no answer: the watchdog gives up
+    ASSERT_FALSE(window->Connected());
+    press(BtnSaveTableMem);
+    port.clearWritten();
+    press(BtnConnect);
+    tick(500);
+    EXPECT_EQ(written(), Concat(ConnectFrames()));
+    EXPECT_FALSE(window->Transfer().tableMemorySaveMode);
+    feedRegister(addr::UnitIdentity, 1u << 16);
+    tick(500);
+    feedImage(Configuration());
+    tick(500);
+    EXPECT_EQ(window->Model().connectorFlags, 0x01u);
+    EXPECT_TRUE(dialogs.fileFilters().empty()) << "a block offered as table memory";
+}
+
+// The link is lost with a frame cut in half by the slice: its tail never goes out on the next
+// connect, where the unit would take it for frames of its own.
+TEST_F(OwedMemoryRead, TheTailOfAFrameALostLinkCutInHalfIsNotSentOnTheNextConnect) {
+    StartLoaded();
+    for (int i = 0; i < 5; ++i) press(BtnCountClear);  // 70 bytes of register writes
+    tick(50);                       // a slice of 64: it ends one byte into the tenth write
+    port.raise(IPort::DeviceGone);  // the adapter pulled out
+    ASSERT_FALSE(window->Connected());
+    port.clearWritten();
+    press(BtnConnect);
+    tick(500);
+    EXPECT_EQ(written(), Concat(ConnectFrames()));
+}
+
 // A value followed by a stray byte each time: one read again, not one per answer.
 TEST_F(OwedMemoryRead, AValueCutShortTimeAfterTimeIsReadAgainOnce) {
     StartLoaded();

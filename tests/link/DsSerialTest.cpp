@@ -116,6 +116,19 @@ TEST_F(Transport, DroppingTheFramesNotBegunKeepsTheTailOfTheOneUnderWay) {
     EXPECT_EQ(m_serial.Handed(), m_serial.Queued());
 }
 
+// A lost link or a new connect forgets all that is queued, a begun frame's tail too, and the
+// positions go on from what was handed over.
+TEST_F(Transport, DroppingTheQueueForgetsEvenTheTailOfAFrameBegun) {
+    ASSERT_TRUE(m_serial.QueueCommand(2, Bytes(99)));
+    ASSERT_EQ(m_serial.SendSlice(), 64);
+    m_serial.DropQueued();
+    EXPECT_EQ(m_serial.TransmitRing().Count(), 0);
+    EXPECT_EQ(m_serial.Queued(), m_serial.Handed());
+    ASSERT_TRUE(m_serial.QueueCommand(5, Bytes(2)));
+    m_serial.DropFramesNotBegun();
+    EXPECT_EQ(m_serial.TransmitRing().Count(), 0) << "the frame after the drop had not begun";
+}
+
 TEST_F(Transport, SendSliceOnAClosedPortCountsTheLostBytesAndKeepsTheRest) {
     ASSERT_TRUE(m_serial.QueueCommand(0, Bytes(69)));
     ASSERT_TRUE(m_serial.QueueCommand(0, Bytes(9)));

@@ -322,6 +322,7 @@ void CVORNDlg::LoadParameterImage(ParameterBlockView image) {
     m_rhythm.StopTransferTimer();
     m_session.Ledger().ParameterMemoryLoaded();
     m_controls->setTitle(WindowTitle(m_model));
+    m_controls->setText(main_ids::LabelVersions, VersionsText(m_model));
     m_dialogs.messageBox("Load Complete!!", BoxButtons::Ok);
     m_rhythm.ResumePolling();
 }

@@ -39,6 +39,7 @@ inline constexpr int PicComHeader = 1046;
 // The tool's own button under Connect: the frame log window.
 inline constexpr int BtnFrameLog = 1087;      // "Frame log"
 inline constexpr int LabelLinkReason = 1088;  // why the port could not be opened
+inline constexpr int LabelVersions = 1089;    // the title's versions, readable when compact
 
 // Channel panel.
 inline constexpr int BtnTestParam = 1017;    // "Test btn1": compensation entry

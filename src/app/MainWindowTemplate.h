@@ -95,6 +95,8 @@ inline constexpr auto LeftColumn = std::to_array<Control>({
     PictureButton(main_ids::BtnHide, "HIDE", {110, 480, 76, 32}),
     // Under SAVE and OPEN, in every mode; the transfer's bar and label make room below it.
     Button(main_ids::BtnCompareFile, "Compare", {20, 515, 76, 20}),
+    // Beside it the versions of the title, which the compact window's title bar cuts short.
+    {main_ids::LabelVersions, Kind::Label, "", {100, 515, 118, 20}, "Unit versions"},
     // The unit badge beside the logo: which presentation the unit uses, in every mode.
     Picture(main_ids::PicUnitBadge, "Unit type", {138, 30, 78, 20}),
     ProgressBar(main_ids::Progress, "Progress", {16, 538, 190, 10}),

@@ -82,4 +82,8 @@ std::string WindowTitle(const ChannelModel& model) {
            ",IP: " + VersionDigits(model.ipVersion) + ")";
 }
 
+std::string VersionsText(const ChannelModel& model) {
+    return "OS " + VersionDigits(model.osVersion) + " IP " + VersionDigits(model.ipVersion);
+}
+
 }  // namespace vorn

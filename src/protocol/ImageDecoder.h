@@ -24,5 +24,8 @@ std::string VersionDigits(int version);
 
 // "VORN (OS: %02x%02x%02x,IP: %02x%02x%02x)", each version least significant byte first.
 std::string WindowTitle(const ChannelModel& model);
+// The same versions for the window's own label, which the compact layout's narrow title bar cuts
+// short: "OS 051124 IP 010923".
+std::string VersionsText(const ChannelModel& model);
 
 }  // namespace vorn

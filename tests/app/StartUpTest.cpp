@@ -111,6 +111,8 @@ TEST_F(StartUpTest, LoadCompleteSetsTheTitleAndRestartsThePollTimers) {
     EXPECT_EQ(dialogs.boxes()[0].buttons, BoxButtons::Ok);
     EXPECT_FALSE(pollRunningInBox);
     EXPECT_EQ(main.title(), "VORN (OS: 010203,IP: 102030)");
+    // The same versions beside "Compare", where the compact window's narrow title cuts them.
+    EXPECT_EQ(main.text(LabelVersions), "OS 010203 IP 102030");
     EXPECT_EQ(timers.period(0), 50);
     EXPECT_EQ(timers.period(50), 20);
     tickExpectingStopped(500);

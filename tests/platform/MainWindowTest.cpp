@@ -77,6 +77,8 @@ TEST_F(MainWindowTest, EveryControlOfTheTemplateIsRegisteredWithItsKind) {
     // The tool's own button under Connect, and the reason a port could not be opened below it.
     expected.emplace(BtnFrameLog, Kind::PushButton);
     expected.emplace(LabelLinkReason, Kind::Label);
+    // Beside "Compare", the versions the compact title bar cuts short.
+    expected.emplace(LabelVersions, Kind::Label);
     for (const auto& [id, kind] : expected) {
         ASSERT_TRUE(controls.has(id)) << id;
         EXPECT_EQ(controls.kind(id), kind) << id;
@@ -118,10 +120,10 @@ TEST_F(MainWindowTest, ControlsLieInsideTheWidthOfTheModesThatShowThem) {
         std::vector<int> ids;
     };
     const std::vector<Region> regions{
-        {0, 222, {BtnLogo,     BtnMonitor,   BtnCom,      PicLink,     PicStateCn1,
-                  PicStateCn2, PicStateCn3,  PicStateCn4, BtnCn1,      BtnCn2,
-                  BtnCn3,      BtnCn4,       PicCn2Blank, BtnSave,     BtnOpen,
-                  BtnHide,     PicUnitBadge, Progress,    StatusLabel, BtnCompareFile}},
+        {0, 222, {BtnLogo,     BtnMonitor,     BtnCom,       PicLink, PicStateCn1,  PicStateCn2,
+                  PicStateCn3, PicStateCn4,    BtnCn1,       BtnCn2,  BtnCn3,       BtnCn4,
+                  PicCn2Blank, BtnSave,        BtnOpen,      BtnHide, PicUnitBadge, Progress,
+                  StatusLabel, BtnCompareFile, LabelVersions}},
         {222, 310, {ComboPort, BtnConnect, PicComHeader, BtnFrameLog, LabelLinkReason}},
         {222, 440, {BtnOpenTable,   BtnDownloadTable, BtnWriteToMem,  CheckCompensation,
                     BtnClearTable,  BtnConvertRtl,    BtnCountClear,  PicPanel,

@@ -34,7 +34,9 @@ void PrintUsage() {
         "--monitor shown: MTR is pressed before the measure (the counts and the position\n"
         "plot run); closed: MTR, then \"Close Window\"; shown-with-frame-log: MTR, then\n"
         "\"Frame log\", both windows open. Afterwards it counts paint events for\n"
-        "--paint-seconds (5; 0: none).");
+        "--paint-seconds (5; 0: none).\n"
+        "VORN_BENCH_X_PID=PID: the X server's process, whose CPU time is measured over the\n"
+        "same span (bench/idle.sh sets it under Xvfb).");
 }
 
 bool ReadCount(std::string_view text, long long& out) {
@@ -68,6 +70,9 @@ void PrintFigures(const IdleScenario::Figures& f, IdleScenario::Monitor monitor)
                 IdleScenario::MonitorName(monitor));
     std::printf("idle polling for %.1f s: CPU %.1f ms, %.3f %% of a core (goal: under %.1f %%)\n",
                 f.seconds, f.cpuMs, f.cpuPercent, kGoalPercent);
+    if (f.xCpuPercent >= 0) {
+        std::printf("the X server over the same span: %.3f %% of a core\n", f.xCpuPercent);
+    }
     std::printf("per second: min %.3f %%, median %.3f %%, max %.3f %%\n", low, Median(samples),
                 high);
     std::printf(
@@ -81,12 +86,14 @@ void PrintFigures(const IdleScenario::Figures& f, IdleScenario::Monitor monitor)
         PrintRows("window updates flushed", f.flushes, f.paintSeconds);
     }
     // One line for scripts: idle.sh gathers these into its table.
+    const std::string xPercent =
+        f.xCpuPercent >= 0 ? QString::number(f.xCpuPercent, 'f', 3).toStdString() : "-";
     std::printf(
         "RESULT platform=%s monitor=%s seconds=%.1f cpu_ms=%.1f cpu_percent=%.3f "
-        "min_percent=%.3f median_percent=%.3f max_percent=%.3f wakeups_per_s=%.1f "
+        "x_cpu_percent=%s min_percent=%.3f median_percent=%.3f max_percent=%.3f wakeups_per_s=%.1f "
         "polls_per_s=%.1f paints_per_s=%.1f\n",
         qPrintable(QApplication::platformName()), IdleScenario::MonitorName(monitor), f.seconds,
-        f.cpuMs, f.cpuPercent, low, Median(samples), high, f.wakeupsPerSecond,
+        f.cpuMs, f.cpuPercent, xPercent.c_str(), low, Median(samples), high, f.wakeupsPerSecond,
         static_cast<double>(f.polls) / f.seconds,
         f.paintSeconds > 0 ? static_cast<double>(f.totalPaints) / f.paintSeconds : 0.0);
 }

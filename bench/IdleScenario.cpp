@@ -1,10 +1,15 @@
 #include "IdleScenario.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
 #include "SimProcess.h"
 #include "app/CVORNDlg.h"
@@ -32,10 +37,28 @@ double Ms(const timeval& t) {
     return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0;
 }
 
+// A process's user + system time from /proc/PID/stat, in ms; -1 when it cannot be read.
+double ProcessCpuMs(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The name in parentheses may hold spaces; the fields after it are plain numbers.
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    // utime and stime are fields 14 and 15 of the line, the 12th and 13th after the name.
+    for (int i = 0; i < 11; ++i) fields >> field;
+    long long utime = 0;
+    long long stime = 0;
+    if (!(fields >> utime >> stime)) return -1;
+    return static_cast<double>(utime + stime) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 }  // namespace
 
 IdleScenario::IdleScenario(AppAssembly& tool, test::SimProcess& sim, Options options)
     : m_tool(tool), m_sim(sim), m_options(options) {
+    if (const char* pid = std::getenv("VORN_BENCH_X_PID")) m_xServer = std::atoi(pid);
     m_driver.setInterval(10);
     QObject::connect(&m_driver, &QTimer::timeout, &m_driver, [this] { OnDrive(); });
     m_sampler.setInterval(1000);
@@ -57,11 +80,11 @@ void IdleScenario::Next(Step step) {
     m_stepSince = std::chrono::steady_clock::now();
 }
 
-IdleScenario::Usage IdleScenario::Now() {
+IdleScenario::Usage IdleScenario::Now() const {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return {std::chrono::steady_clock::now(), Ms(usage.ru_utime) + Ms(usage.ru_stime),
-            usage.ru_nvcsw};
+            usage.ru_nvcsw, m_xServer > 0 ? ProcessCpuMs(m_xServer) : -1};
 }
 
 void IdleScenario::OnDrive() {
@@ -219,6 +242,9 @@ void IdleScenario::EndMeasure() {
     m_figures.seconds = wallMs / 1000.0;
     m_figures.cpuMs = end.cpuMs - m_begin.cpuMs;
     m_figures.cpuPercent = 100.0 * m_figures.cpuMs / wallMs;
+    if (m_begin.xCpuMs >= 0 && end.xCpuMs >= 0) {
+        m_figures.xCpuPercent = 100.0 * (end.xCpuMs - m_begin.xCpuMs) / wallMs;
+    }
     m_figures.wakeupsPerSecond =
         static_cast<double>(end.wakeups - m_begin.wakeups) / m_figures.seconds;
     const test::SimLog log = m_sim.ReadLog();

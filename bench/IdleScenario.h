@@ -42,6 +42,7 @@ class IdleScenario {
         double seconds = 0;
         double cpuMs = 0;
         double cpuPercent = 0;                 // of one core, over the whole span
+        double xCpuPercent = -1;               // the X server's, the same span; -1: not known
         std::vector<double> perSecondPercent;  // one per sampling second
         double wakeupsPerSecond = 0;           // voluntary context switches: the loop waking up
         std::size_t polls = 0;                 // idle polls vorn-sim received in the span
@@ -81,6 +82,7 @@ class IdleScenario {
         std::chrono::steady_clock::time_point wall;
         double cpuMs = 0;
         long wakeups = 0;
+        double xCpuMs = -1;  // the X server's user + system time, when its process is known
     };
 
     void OnDrive();
@@ -95,14 +97,15 @@ class IdleScenario {
     void ClickMonitor(int id);
     bool MonitorShown();
     bool FrameLogShown();
-    static Usage Now();
+    Usage Now() const;
     std::map<const QWidget*, std::string> ControlNames();
 
     AppAssembly& m_tool;
     test::SimProcess& m_sim;
     Options m_options;
-    QTimer m_driver;   // 10 ms while the tool is brought up; stopped before the measure
-    QTimer m_sampler;  // 1 s while measuring
+    int m_xServer = 0;  // VORN_BENCH_X_PID: the X server's process, 0 when not measured
+    QTimer m_driver;    // 10 ms while the tool is brought up; stopped before the measure
+    QTimer m_sampler;   // 1 s while measuring
     Step m_step = Step::WaitLoadBox;
     std::chrono::steady_clock::time_point m_stepSince;
     Usage m_begin;

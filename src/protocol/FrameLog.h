@@ -16,11 +16,17 @@ namespace vorn {
 
 // The frame log: every command frame sent and every response frame received, one line each,
 // with its time, its words and its hex, and for a sent frame the gap before each of its bytes.
-// A ring of the last `capacity` lines, each formatted once, when it is complete; readers ask for
-// what is newer than the last line they took, so a window only appends. The ring also holds no
-// more than `byteBudget` bytes of text: a memory block's line is 6 KB and a block write's with
-// its gaps 9 KB, so 2000 of them would be 18 MB, and what the ring held would follow the mix of
-// frames for as long as the tool runs. The oldest lines go first; the newest always stays.
+// A ring of the last `capacity` lines; readers ask for what is newer than the last line they
+// took, so a window only appends. A line is kept as what it needs (its time, its direction, the
+// frame's bytes, a sent frame's gaps and state) and made into text only when a reader asks for
+// it, or as it is written when a line sink (the file) is set: with no window shown and no file,
+// the idle link's forty lines a second cost no formatting.
+//
+// The ring also holds no more than `byteBudget` bytes of storage, counted per line as the heap
+// it takes: the frame's bytes, its gaps (one count per byte) and its state text. A memory block
+// is 2 KB and a block write's gaps 8 KB, so 2000 of them would be 18 MB, and what the ring held
+// would follow the mix of frames for as long as the tool runs. The oldest lines go first; the
+// newest always stays.
 //
 // Sent frames come whole from the transport's queue. When the paced writer reports its writes
 // (TrackWrites), a sent frame waits for its bytes and its line is written once the last one has
@@ -43,7 +49,8 @@ class FrameLog : public IFrameObserver {
         std::function<void(std::uint64_t number, const std::string& line, bool polling)>;
 
     static constexpr std::size_t DefaultCapacity = 2000;
-    // The 2000 lines of polls and reports, or 40 memory blocks.
+    // The 2000 lines of polls and reports, or some 120 memory blocks, or 28 block writes with
+    // their gaps.
     static constexpr std::size_t DefaultByteBudget = 256 * 1024;
     // Sent frames waiting for their bytes; past this the oldest is given up as not written.
     static constexpr std::size_t MaxWaiting = 256;
@@ -68,7 +75,7 @@ class FrameLog : public IFrameObserver {
     std::uint64_t Oldest() const { return m_oldest; }
     // How many lines the ring holds now.
     std::size_t HeldLines() const { return static_cast<std::size_t>(m_written - m_oldest); }
-    // The text the ring holds now, in bytes of storage.
+    // What the ring holds now, in bytes of storage as the budget counts them.
     std::size_t HeldBytes() const { return m_heldBytes; }
     // The lines numbered from `after` on (0 for all the ring holds), oldest first; lines that
     // have left the ring are skipped. The next call takes Written() as its `after`.
@@ -78,21 +85,29 @@ class FrameLog : public IFrameObserver {
     void ForEachLineSince(std::uint64_t after, const LineReader& take) const;
 
   private:
+    // A gap that followed no write ("-" in the line).
+    static constexpr Clock::rep NoGap = -1;
     struct Waiting {
         std::vector<std::uint8_t> bytes;
         std::size_t written = 0;
-        std::string gaps;
+        std::vector<Clock::rep> gaps;
     };
     struct Held {
-        std::string text;
+        std::vector<std::uint8_t> bytes;  // the code, then the payload
+        std::vector<Clock::rep> gaps;     // a sent frame's, when its writes were told
+        std::string state;                // a sent frame's: "not written", "cut short ..."
+        std::int64_t ms = 0;              // since the log began
+        bool sent = false;
         bool polling = false;
     };
 
-    void WriteSent(const Waiting& frame, const std::string& state);
-    void Write(std::string line, bool polling);
+    void WriteSent(Waiting frame, std::string state);
+    void Write(Held line);
+    std::string Format(const Held& line) const;
+    static std::size_t StoredSize(const Held& line);
     // The oldest line held leaves the ring.
     void ForgetOldest();
-    std::string Stamp() const;
+    std::int64_t SinceStart() const;
 
     Now m_now;
     Clock::time_point m_start;

@@ -353,6 +353,28 @@ TEST_F(RepaintTest, APictureWithNothingUnderItRepaintsAloneOtherwiseWithWhatLies
     EXPECT_GT(list.count, 0);
 }
 
+TEST_F(RepaintTest, AControlPlacedUnderAPictureLaterIsRepaintedWithIt) {
+    c.setPicture(Pic, "set0/link_on_0");
+    Settle();
+    PaintCount list(c.widget(List));
+    c.place(List, {0, 240, 100, 80});
+    Settle();
+    list.count = 0;
+    c.setPicture(Pic, "set0/link_on_1");
+    Settle();
+    EXPECT_GT(list.count, 0);
+
+    // Moved away again, the picture repaints alone.
+    c.place(List, {0, 140, 100, 80});
+    Settle();
+    PaintCount window(&host.window());
+    list.count = 0;
+    c.setPicture(Pic, "set0/link_on_0");
+    Settle();
+    EXPECT_EQ(list.count, 0);
+    EXPECT_EQ(window.count, 0);
+}
+
 // Keys reach the logic first, whichever widget has them.
 class KeyTest : public ControlsTest {
   protected:

@@ -126,21 +126,22 @@ TEST(FrameLog, HeldLinesCarryTheirNumbersAndWhetherTheyAreThePolling) {
 }
 
 // A tight byte budget drops the oldest lines before the ring is full: the held count says so.
+// Each line stores at least its frame's three bytes, so the count cannot fall below them.
 TEST(FrameLog, HeldLinesFollowTheByteBudget) {
     FakeClock clock;
-    FrameLog log(clock.source(), 100, 200);
+    FrameLog log(clock.source(), 100, 20);
     for (int k = 0; k < 10; ++k) log.FrameCut(rsp::ProgressReport, Progress12);
     std::size_t held = 0;
-    std::size_t bytes = 0;
     log.ForEachSince(0, [&](const std::string& line) {
         ++held;
-        bytes += line.size();
+        EXPECT_EQ(line, "     0.000 recv  progress report 12  | AC 0C 00");
     });
+    EXPECT_GT(held, 0u);
     EXPECT_LT(held, 10u);
     EXPECT_EQ(log.HeldLines(), held);
     EXPECT_EQ(log.Oldest(), 10u - held);
-    EXPECT_LE(bytes, log.HeldBytes());
-    EXPECT_LE(log.HeldBytes(), 200u);
+    EXPECT_LE(held * (1 + Progress12.size()), log.HeldBytes());
+    EXPECT_LE(log.HeldBytes(), 20u);
 }
 
 TEST(FrameLog, EveryLineGoesToTheSinkOnceAsItIsWritten) {

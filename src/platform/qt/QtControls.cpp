@@ -317,7 +317,16 @@ void QtControls::setHandCursor(int id) {
 }
 
 void QtControls::place(int id, Rect where) {
-    if (QWidget* w = widget(id)) w->setGeometry(where.left, where.top, where.width, where.height);
+    QWidget* w = widget(id);
+    if (!w) return;
+    w->setGeometry(where.left, where.top, where.width, where.height);
+    QWidget* parent = w->parentWidget();
+    if (!parent) return;
+    // The pictures beside it decide again whether anything lies beneath them.
+    for (QObject* child : parent->children()) {
+        auto* picture = qobject_cast<QtPicture*>(child);
+        if (picture && picture != w) picture->SiblingPlaced();
+    }
 }
 
 Rect QtControls::placement(int id) const {

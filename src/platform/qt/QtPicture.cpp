@@ -18,8 +18,6 @@ QtPicture::QtPicture(QWidget* parent) : QWidget(parent) {}
 void QtPicture::setPicture(const std::string& name) {
     if (name == m_picture) return;
     m_picture = name;
-    // Siblings may have been placed since; the indicator decides again on every tick.
-    DecideBackground();
     update();
 }
 

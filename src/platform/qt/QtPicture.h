@@ -15,7 +15,9 @@ namespace vorn {
 // cheap: each picture the widget has shown is kept drawn at the widget's size and pixel ratio,
 // and a repaint copies it. Where no other control of the window lies under or over the picture,
 // the window's background is drawn into the copy as well and the widget paints every pixel
-// itself, so the window is not repainted beneath it.
+// itself, so the window is not repainted beneath it. That is decided when the picture is placed
+// (its move and resize, the first show included) and when a sibling is (SiblingPlaced), not on
+// every picture change: the indicator changes its picture on every tick.
 class QtPicture : public QWidget {
     Q_OBJECT
   public:
@@ -23,6 +25,9 @@ class QtPicture : public QWidget {
 
     void setPicture(const std::string& name);
     const std::string& picture() const { return m_picture; }
+    // Another control of the same parent has moved or changed size: it may now lie under or over
+    // the picture, or no longer.
+    void SiblingPlaced() { DecideBackground(); }
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -20,7 +20,7 @@ void AnswerLedger::FrameQueued(std::uint8_t code, std::span<const std::uint8_t> 
             break;
         case RequestKind::ParameterMemoryRead:
         case RequestKind::TableMemoryRead:
-            m_memoryReads.push_back({kind, 0, from});
+            m_memoryReads.push_back({kind, 0, from, m_serial.Queued(), false});
             break;
         case RequestKind::BlockWrite:
         case RequestKind::StoreConfiguration:
@@ -87,8 +87,19 @@ std::optional<std::uint16_t> AnswerLedger::CutShortBefore(std::uint64_t at) {
     return address;
 }
 
+void AnswerLedger::Handed(std::uint64_t handedSoFar, std::uint64_t receivedSoFar) {
+    for (Owed& read : m_memoryReads) {
+        if (!read.left && read.sentEnd <= handedSoFar) {
+            read.left = true;
+            read.from = receivedSoFar;
+        }
+    }
+}
+
 std::optional<RequestKind> AnswerLedger::TakeMemoryBlock(std::uint64_t at) {
-    if (m_memoryReads.empty() || at < m_memoryReads.front().from) return std::nullopt;
+    if (m_memoryReads.empty() || !m_memoryReads.front().left || at < m_memoryReads.front().from) {
+        return std::nullopt;
+    }
     const RequestKind kind = m_memoryReads.front().kind;
     m_memoryReads.pop_front();
     return kind;

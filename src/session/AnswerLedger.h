@@ -55,6 +55,10 @@ class AnswerLedger : public IFrameObserver {
     bool MemoryReadOwed() const { return !m_memoryReads.empty(); }
     bool Owes(RequestKind kind) const;
 
+    // A slice was handed to the writer: memory reads queued behind other frames are owed from the
+    // moment they leave, so a block that began before cannot be theirs.
+    void Handed(std::uint64_t handedSoFar, std::uint64_t receivedSoFar);
+
     // Progress reports answer a block write or store configuration owed; the final one (0xFFFF)
     // settles the oldest.
     bool TakeProgressReport(std::uint64_t at, std::uint16_t count);
@@ -87,6 +91,10 @@ class AnswerLedger : public IFrameObserver {
         RequestKind kind;
         std::uint16_t address;  // register requests only
         std::uint64_t from;
+        // Memory reads: where the read ends in the sent stream, and whether it has been handed to
+        // the writer; `from` is then where the receive stream stood at that moment.
+        std::uint64_t sentEnd = 0;
+        bool left = true;
     };
     struct Taken {
         std::uint16_t address;

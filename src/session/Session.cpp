@@ -8,11 +8,17 @@ Session::Session(IPort& port, IFrameObserver& frameLog)
 }
 
 void Session::Opened(Clock::time_point now, bool readParameterMemory) {
-    m_cycle.SetConnected(true);
-    m_cycle.ArmAfterOpen();
     // A new connection starts with nothing queued: a read asked for while the link was down, or
     // the tail of a frame a lost link cut in half, would reach the unit ahead of the connect.
-    m_serial.DropQueued();
+    // Connect on a live link keeps the rest of a frame under way: cut in half, the unit would
+    // take the connect's first bytes for its tail.
+    if (m_cycle.Connected()) {
+        m_serial.DropFramesNotBegun();
+    } else {
+        m_serial.DropQueued();
+    }
+    m_cycle.SetConnected(true);
+    m_cycle.ArmAfterOpen();
     m_serial.DropReceived();
     m_ledger.Forget();
     m_readParameterMemory = readParameterMemory;
@@ -47,6 +53,7 @@ bool Session::CountDown(const TransferState& transfer, bool sliceWasGoingOut) {
 }
 
 void Session::AfterSlices() {
+    m_ledger.Handed(m_serial.Handed(), m_serial.Received());
     if (m_ledger.StartRequestLeaves(m_serial.Handed(), m_serial.Received())) {
         m_serial.DropReceived();
     }

@@ -149,6 +149,31 @@ TEST_F(OwedMemoryRead, TheTailOfAFrameALostLinkCutInHalfIsNotSentOnTheNextConnec
     EXPECT_EQ(written(), Concat(ConnectFrames()));
 }
 
+// The connect's parameter read waits behind count clears queued meanwhile: a block that comes
+// before the read has even left is no answer to it.
+TEST_F(OwedMemoryRead, ABlockBeforeItsReadHasLeftIsNoAnswer) {
+    Start();
+    for (int i = 0; i < 10; ++i) press(BtnCountClear);  // 140 bytes ahead of the connect's
+    tick(500);  // the line is quiet: the connect's frames queue behind; one slice goes
+    ASSERT_TRUE(window->UnitSession().MemoryReadOwed());
+    feedImage(TableMemory());
+    tick(500);
+    EXPECT_NE(window->Model().connectorFlags, 0x5D5C5B5Au);
+    EXPECT_EQ(boxesSaying("Load Complete!!"), 0u);
+}
+
+// Connect pressed again on a live link while a frame is half sent: the rest of it goes out ahead
+// of the connect's frames, or the unit would take their first bytes for its tail.
+TEST_F(OwedMemoryRead, ConnectOnALiveLinkFinishesTheFrameUnderWay) {
+    StartLoaded();
+    for (int i = 0; i < 5; ++i) press(BtnCountClear);  // 70 bytes of register writes
+    tick(50);  // a slice of 64: it ends one byte into the tenth write
+    press(BtnConnect);
+    ticks(500, 3);
+    const Bytes clear = Concat({WriteFrame(0x80FC, 0), WriteFrame(0x80F8, 0)});
+    EXPECT_EQ(written(), Concat({clear, clear, clear, clear, clear, Concat(ConnectFrames())}));
+}
+
 // A value followed by a stray byte each time: one read again, not one per answer.
 TEST_F(OwedMemoryRead, AValueCutShortTimeAfterTimeIsReadAgainOnce) {
     StartLoaded();

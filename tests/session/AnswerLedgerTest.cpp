@@ -39,7 +39,11 @@ class AnswerLedgerTest : public ::testing::Test {
         port.setEventHandler([this](unsigned bits) { serial.OnComEvent(bits); });
         serial.SetFrameObserver(&ledger);
     }
-    void Queue(std::uint8_t code) { serial.QueueCommand(code, nullptr, 0); }
+    // Queues a frame and hands it to the writer at once, as a slice would.
+    void Queue(std::uint8_t code) {
+        serial.QueueCommand(code, nullptr, 0);
+        ledger.Handed(serial.Queued(), serial.Received());
+    }
     // Bytes from the unit, all cut; returns where each frame began.
     std::vector<std::uint64_t> Receive(const Bytes& bytes) {
         port.feed(bytes);
@@ -66,6 +70,20 @@ TEST_F(AnswerLedgerTest, MemoryBlocksAnswerTheReadsInOrderByTheirKind) {
     EXPECT_EQ(ledger.TakeMemoryBlock(100), RequestKind::TableMemoryRead);
     EXPECT_FALSE(ledger.MemoryReadOwed());
     EXPECT_EQ(ledger.TakeMemoryBlock(5000), std::nullopt) << "a second answer to one read";
+}
+
+// A read queued behind other frames is owed its block only once it has left: what began
+// before then cannot answer it.
+TEST_F(AnswerLedgerTest, AMemoryReadIsAnsweredOnlyByABlockBegunAfterItLeft) {
+    serial.QueueCommand(cmd::ReadParameterMemory, nullptr, 0);
+    EXPECT_TRUE(ledger.MemoryReadOwed());
+    EXPECT_EQ(ledger.TakeMemoryBlock(0), std::nullopt) << "not yet handed to the writer";
+    Receive(Bytes(50, 0x00));
+    ledger.Handed(serial.Queued() - 1, serial.Received());
+    EXPECT_EQ(ledger.TakeMemoryBlock(50), std::nullopt) << "still not wholly handed";
+    ledger.Handed(serial.Queued(), serial.Received());
+    EXPECT_EQ(ledger.TakeMemoryBlock(10), std::nullopt) << "begun before it left";
+    EXPECT_EQ(ledger.TakeMemoryBlock(50), RequestKind::ParameterMemoryRead);
 }
 
 TEST_F(AnswerLedgerTest, AWaitGivenUpForgetsOnlyItsOwnRequest) {

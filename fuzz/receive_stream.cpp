@@ -1,15 +1,27 @@
-// The unit's byte stream: the main window on the fakes receives whatever the input says, between
+// The unit's byte stream: the main window on fakes receives whatever the input says, between
 // ticks of its timers and the operator's commands that start transfers, so the bytes go through
 // the receive ring, the frame cut and the dispatch into the model, the progress and memory-block
 // handlers, the parameter download and its reload. After every tick (which cuts at most one
 // frame) and every other step the window's state must hold together:
-// - every model field within its register bits, the selected connector CN1..CN4;
-// - the position counts only as a position report in the stream gave them;
-// - the parameter block only as it was, as a memory block in the stream or the opened file gave it;
-// - a saved table memory file only as a memory block in the stream gave it;
+// - every model field within its register bits, the selected connector CN1..CN4, the connector
+//   records as the flags word has them;
+// - the model only as the unit gave it: the position counts as a position report, each register
+//   field as a register value for its own address or the parameter block it was decoded from;
+//   the parameter block as a memory block sent while a parameter memory read was asked for, or
+//   the opened file; the versions as an identification or the image;
+// - a saved table memory file only as a memory block sent while a table memory read was asked;
 // - the transfer state consistent: busy exactly while a transfer runs, which has a kind; the
 //   reload only during a download; the status label shown or not; the conversion window's
-//   request latched only while its download runs; connected only on an open port.
+//   request latched only while its download runs; connected only on an open port;
+// - busy and an owed memory read end within their timeouts: neither lasts a minute of the
+//   window's time (its transfer timer's ticks, or the poll timer's while that one is stopped)
+//   once the unit has fallen silent and every byte it sent has been cut;
+// - the unit receives only frames something asked for (see UnitRequests), at most one memory
+//   read at a time, and no idle poll while a transfer runs but the one queued before it began.
+//
+// The window's receive ring is never overfilled: a step feeds only what the ring surely has
+// room for (the rest is lost on the line), so every frame the window cuts is a run of bytes the
+// unit sent together, and a frame found in the stream is one the unit could have sent.
 //
 // The input is a little program, one step per leading byte:
 //   0x00..0x7F  n + 1 bytes from the unit follow (1..128)
@@ -24,20 +36,29 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "CommandCutter.h"
+#include "FedStream.h"
 #include "FuzzCheck.h"
 #include "ModelChecks.h"
+#include "UnitRequests.h"
 #include "app/AppOptions.h"
 #include "app/CVORNDlg.h"
 #include "app/CompareIds.h"
 #include "app/ConversionIds.h"
 #include "app/MainWindowIds.h"
+#include "link/DsSerial.h"
 #include "platform/fake/FakeControls.h"
 #include "platform/fake/FakeDeviceList.h"
 #include "platform/fake/FakeDialogs.h"
@@ -52,10 +73,19 @@ namespace {
 
 using namespace vorn;
 using fuzz::Check;
+using fuzz::FedStream;
+
+// How long busy or an owed memory read may last once the unit is silent: the transfer timeout is
+// 10 s and the link watchdog some 5 s of the window's time; a minute leaves room for both.
+constexpr std::int64_t kPatienceMs = 60000;
+// What the receive ring holds at most.
+constexpr std::size_t kReceiveRoom = CdsSerial::ReceiveCapacity - 1;
 
 // As strings once, since the fake files are looked up by string after every step.
 const std::string kConfigurationFile = "fuzz.dat";
 const std::string kTableMemoryFile = "fuzz.mem";
+// What every table memory file is named with, whichever name its save dialog took.
+constexpr std::string_view kTableMemoryExtension = ".mem";
 
 // The operator's commands a step may give (0x90 + index).
 enum class Command {
@@ -75,30 +105,6 @@ enum class Command {
     RawRead,
     ConversionDownload,
     Connect2,  // a second entry, so connecting is as likely as the rest together
-};
-
-// The stream fed so far, searched for the frame a value could have come from.
-class FedStream {
-  public:
-    // Room for `bytes` in all, so adding never moves what was fed.
-    void Reserve(std::size_t bytes) { m_bytes.reserve(bytes); }
-    void Add(std::span<const std::uint8_t> bytes) {
-        m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
-    }
-    // Whether `payload` follows a byte `code` somewhere in what was fed.
-    bool HasFrame(std::uint8_t code, std::span<const std::uint8_t> payload) const {
-        if (m_bytes.size() < payload.size() + 1) return false;
-        for (std::size_t at = 0; at + payload.size() < m_bytes.size(); ++at) {
-            if (m_bytes[at] == code &&
-                std::equal(payload.begin(), payload.end(), m_bytes.begin() + at + 1)) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-  private:
-    std::vector<std::uint8_t> m_bytes;
 };
 
 std::array<std::uint8_t, 16> CountBytes(const ChannelModel& model) {
@@ -134,6 +140,8 @@ class FuzzedWindow {
         m_window->OnInitDialog();
         m_checked = m_window->Model();
         fuzz::CheckModel(m_checked);
+        fuzz::CheckConnectorBytes(m_checked);
+        CheckStep();
     }
 
     void Run(std::span<const std::uint8_t> program) {
@@ -164,9 +172,16 @@ class FuzzedWindow {
     std::size_t Feed(std::span<const std::uint8_t> program, std::size_t at, std::size_t n) {
         const std::span<const std::uint8_t> bytes =
             program.subspan(at).first(std::min(n, program.size() - at));
-        // Bytes reach the window only on an open port, as from a real one.
-        if (m_port.isOpen()) m_fed.Add(bytes);
-        m_port.feed(bytes);
+        // Bytes reach the window only on an open port, as from a real one, and only as many as
+        // its receive ring has room for.
+        if (m_port.isOpen()) {
+            const std::span<const std::uint8_t> kept =
+                bytes.first(std::min(bytes.size(), kReceiveRoom - m_receiveFill));
+            m_fed.Add(kept, m_lastRead);
+            m_receiveFill += kept.size();
+            if (!kept.empty()) m_heardMs = m_nowMs;
+            m_port.feed(kept);
+        }
         return at + bytes.size();
     }
 
@@ -177,8 +192,13 @@ class FuzzedWindow {
         const int timer = kTimers[op & 3];
         const int count = 1 << ((op >> 2) & 3);
         for (int i = 0; i < count; ++i) {
-            const bool ticked = timer < 0 ? MonitorTimers().tick(0) : m_timers.tick(timer);
-            if (!ticked) return;
+            if (timer < 0) {
+                if (!MonitorTimers().tick(0)) return;
+            } else {
+                if (!m_timers.isRunning(timer)) return;
+                AdvanceClock(timer);
+                (void)m_timers.tick(timer);
+            }
             CheckStep();
         }
     }
@@ -190,9 +210,25 @@ class FuzzedWindow {
         m_insideBox = true;
         for (const int timer :
              {PollCycle::PollTimer, PollCycle::MonitorTimer, PollCycle::TransferTimer}) {
+            if (!m_timers.isRunning(timer)) continue;
+            AdvanceClock(timer);
             (void)m_timers.tick(timer);
         }
         m_insideBox = false;
+    }
+
+    // The window's time: the transfer timer's ticks, the poll timer's while that one is stopped,
+    // and the monitor timer's while neither runs (a window left so would never time out).
+    void AdvanceClock(int timer) {
+        const bool transfer = m_timers.isRunning(PollCycle::TransferTimer);
+        const bool poll = m_timers.isRunning(PollCycle::PollTimer);
+        if (timer == PollCycle::TransferTimer) {
+            m_nowMs += PollCycle::TransferPeriodMs;
+        } else if (timer == PollCycle::PollTimer && !transfer) {
+            m_nowMs += PollCycle::PollPeriodMs;
+        } else if (timer == PollCycle::MonitorTimer && !transfer && !poll) {
+            m_nowMs += PollCycle::MonitorPeriodMs;
+        }
     }
 
     void Give(Command command) {
@@ -201,20 +237,24 @@ class FuzzedWindow {
             case Command::Connect2:
                 return Press(main_ids::BtnConnect);
             case Command::DownloadTable:
+                m_requests.TableDownload();
                 return Press(main_ids::BtnDownloadTable);
             case Command::ClearTable:
+                m_requests.TableDownload();
                 return Press(main_ids::BtnClearTable);
             case Command::SaveTableMemory:
+                m_requests.TableMemoryRead();
                 // The save dialog, when the block comes, names the table memory file.
-                m_dialogs.chooseFile(kTableMemoryFile);
+                ChooseFile(kTableMemoryFile);
                 return Press(main_ids::BtnSaveTableMem);
             case Command::WriteToMem:
+                m_requests.StoreConfiguration();
                 return Press(main_ids::BtnWriteToMem);
             case Command::SaveConfiguration:
-                m_dialogs.chooseFile(kConfigurationFile);
+                ChooseFile(kConfigurationFile);
                 return Press(main_ids::BtnSave);
             case Command::OpenConfiguration:
-                m_dialogs.chooseFile(kConfigurationFile);
+                ChooseFile(kConfigurationFile);
                 m_windows.script(WindowTemplate::Compare, [](FakeWindowSystem::Window& w) {
                     w.logic->OnCommand(compare_ids::BtnOk);
                 });
@@ -230,21 +270,45 @@ class FuzzedWindow {
             case Command::MonitorButton:
                 return Press(main_ids::BtnMonitor);
             case Command::CountClear:
+                m_requests.CountClear();
                 return Press(main_ids::BtnCountClear);
             case Command::RawRead:
+                m_requests.RawRead(static_cast<std::uint16_t>(
+                    std::strtoul(m_main.text(main_ids::EditAddress).c_str(), nullptr, 16)));
                 return Press(main_ids::BtnRead);
             case Command::ConversionDownload:
                 if (FakeWindowSystem::Window* conversion =
                         m_windows.modeless(WindowTemplate::Conversion)) {
+                    m_requests.TableDownload();
                     conversion->logic->OnCommand(conversion_ids::BtnDownload);
                 }
                 return;
         }
     }
 
+    // A name for the next file dialog. A press the window turns down leaves its name for the
+    // dialog after, so the names are followed as the dialogs take them.
+    void ChooseFile(const std::string& name) {
+        m_dialogs.chooseFile(name);
+        m_fileNames.push_back(name);
+    }
+    void FollowFileDialogs() {
+        for (; m_dialogsSeen < m_dialogs.fileFilters().size(); ++m_dialogsSeen) {
+            if (!m_fileNames.empty()) m_fileNames.pop_front();
+        }
+    }
+
     void Press(int id) {
         std::vector<std::uint8_t> fileBefore;
-        if (id == main_ids::BtnOpen) fileBefore = FileBytes(kConfigurationFile);
+        if (id == main_ids::BtnOpen) {
+            // The file the open dialog will name: any the window wrote may be the one.
+            FollowFileDialogs();
+            fileBefore = FileBytes(m_fileNames.front());
+            if (fileBefore.size() >= ParameterBlockSize) {
+                m_requests.ParameterDownload(
+                    std::span<const std::uint8_t>(fileBefore).first(ParameterBlockSize));
+            }
+        }
         m_window->OnCommand(id);
         m_openedFile = std::move(fileBefore);
     }
@@ -255,22 +319,91 @@ class FuzzedWindow {
 
     FakeTimers& MonitorTimers() { return m_windows.modeless(WindowTemplate::Monitor)->timers; }
 
-    // The model is held against the one the last step left, which passed these checks (the
-    // first, the window's start, in the constructor): a model of the same bytes passes them
-    // again, so only a changed one is checked and kept. Bytes, not fields, as the comparison:
-    // one call instead of a traced comparison per field, and bytes that differ only in padding
-    // or a float's sign of zero merely check the model once more.
     void CheckStep() {
-        // What leaves the port is not looked at here; its record would only grow.
-        m_port.clearWritten();
+        FollowFileDialogs();
+        ReadFrameLog();
+        CheckWire();
+        // The model is held against the one the last step left, which passed these checks (the
+        // first, the window's start, in the constructor): a model of the same bytes passes them
+        // again, so only a changed one is checked and kept. Bytes, not fields, as the
+        // comparison: one call instead of a traced comparison per field, and bytes that differ
+        // only in padding or a float's sign of zero merely check the model once more.
         const ChannelModel& model = m_window->Model();
         static_assert(std::is_trivially_copyable_v<ChannelModel>);
         if (std::memcmp(&model, &m_checked, sizeof model) != 0) CheckChangedModel(model, m_checked);
         CheckFilesAndTransfer();
+        CheckTimeouts();
+    }
+
+    // The frame log tells what the window queued and cut since the last step: which memory read
+    // was asked for last, how much of what it received it has cut, and whether a memory block
+    // was among it.
+    void ReadFrameLog() {
+        const FrameLog& log = m_window->Frames();
+        std::uint64_t lines = 0;
+        log.ForEachSince(m_logSeen, [&](const std::string& line) {
+            ++lines;
+            TakeLogLine(line);
+        });
+        Check(lines == log.Written() - m_logSeen, "the frame log kept every line of the step");
+        m_logSeen = log.Written();
+    }
+
+    void TakeLogLine(const std::string& line) {
+        // "<time> sent  <words>  | <hex>" or "<time> recv  ...": the code is the first hex byte.
+        const std::size_t bar = line.find("  | ");
+        Check(bar != std::string::npos && bar + 6 <= line.size(), "a log line shows its bytes");
+        const auto code =
+            static_cast<std::uint8_t>(std::strtoul(line.substr(bar + 4, 2).c_str(), nullptr, 16));
+        if (line.find(" recv  ") < bar) {
+            const std::size_t cut = 1 + static_cast<std::size_t>(rsp::PayloadLength(code));
+            m_receiveFill -= std::min(m_receiveFill, cut);
+            m_heardMs = m_nowMs;
+            if (code == rsp::MemoryBlock) m_requests.BlockCut();
+        } else if (code == cmd::ReadTableMemory) {
+            m_lastRead = FedStream::Asked::TableMemory;
+        } else if (code == cmd::ReadParameterMemory) {
+            m_lastRead = FedStream::Asked::ParameterMemory;
+        }
+    }
+
+    // What the unit received in this step, cut into frames; each must have been asked for.
+    void CheckWire() {
+        if (m_port.openedDevices().size() != m_opens) {
+            // A connect drops what came before and owes nothing of the last one.
+            m_opens = m_port.openedDevices().size();
+            m_requests.Opened();
+            m_receiveFill = 0;
+            m_lastRead = FedStream::Asked::Nothing;
+        }
+        const TransferState& transfer = m_window->Transfer();
+        if (!transfer.tableMemorySaveMode) m_requests.TableMemoryReadEnded();
+        const bool throughTransfer = m_transferRan && transfer.transferRunning;
+        m_cutter.Add(m_port.written(), [&](std::uint8_t code, std::span<const std::uint8_t> p) {
+            // The idle poll queued before the transfer began may still go out, no other.
+            if (code == cmd::IdlePoll && throughTransfer) {
+                Check(++m_pollsInTransfer <= 1, "no idle poll while a transfer runs");
+            }
+            // Once the start request has gone, what came before it is dropped.
+            if (code == cmd::StartRequest) m_receiveFill = 0;
+            m_requests.Received(code, p, m_fed);
+        });
+        m_port.clearWritten();
+        if (!transfer.transferRunning) m_pollsInTransfer = 0;
+        m_transferRan = transfer.transferRunning;
+        if (!m_port.isOpen()) {
+            // A lost link: a frame cut short is not continued on the next, nothing is owed, and
+            // what the window had received is gone.
+            m_requests.LinkLost();
+            m_cutter.Reset();
+            m_receiveFill = 0;
+            m_lastRead = FedStream::Asked::Nothing;
+        }
     }
 
     void CheckChangedModel(const ChannelModel& model, const ChannelModel& before) {
         fuzz::CheckModel(model);
+        fuzz::CheckConnectorBytes(model);
         if (CountsDiffer(model, before)) {
             Check(m_fed.HasFrame(rsp::PositionReport, CountBytes(model)),
                   "the position counts are those of a position report received");
@@ -279,17 +412,58 @@ class FuzzedWindow {
             const bool fromFile = m_openedFile.size() >= ParameterBlockSize &&
                                   std::equal(model.parameterBlock.begin(),
                                              model.parameterBlock.end(), m_openedFile.begin());
-            Check(fromFile || m_fed.HasFrame(rsp::MemoryBlock, model.parameterBlock),
-                  "the parameter block is a memory block received or the file opened");
+            // Never the table memory: a block sent after "Save data from table mem." is not
+            // the parameter memory, even when it came while the connect's read was owed.
+            Check(
+                fromFile || m_fed.HasBlock(FedStream::Asked::ParameterMemory, model.parameterBlock),
+                "the parameter block is the parameter memory received or the file opened");
         }
+        const auto fields = fuzz::RegisterFields(model);
+        const auto was = fuzz::RegisterFields(before);
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const fuzz::RegisterField& f = fields[i];
+            if (f.value == was[i].value) continue;
+            const bool fromImage =
+                f.imageOffset >= 0 && fuzz::ImageBits(f, model.parameterBlock) == f.value;
+            const bool fromValue =
+                f.responseAddress != 0 &&
+                m_fed.HasRegisterValue(f.responseAddress, f.shift, f.responseMask, f.value);
+            if (!fromImage && !fromValue) std::fprintf(stderr, "%s %u\n", f.name, f.value);
+            Check(fromImage || fromValue,
+                  "a register field is the unit's value for its register or the block decoded");
+        }
+        CheckVersions(model, before);
         m_checked = model;
     }
 
+    void CheckVersions(const ChannelModel& model, const ChannelModel& before) {
+        const auto bits24 = [](std::span<const std::uint8_t, rsp::IdentificationLength> p,
+                               std::size_t at) { return p[at] | p[at + 1] << 8 | p[at + 2] << 16; };
+        if (model.osVersion != before.osVersion) {
+            const std::span<const std::uint8_t> os =
+                std::span<const std::uint8_t>(model.parameterBlock).subspan(8, 4);
+            const auto image = static_cast<int>(os[0] | os[1] << 8 | os[2] << 16 |
+                                                static_cast<std::uint32_t>(os[3]) << 24);
+            Check(image == model.osVersion || m_fed.HasIdentification([&](auto p) {
+                return bits24(p, 0) == model.osVersion;
+            }),
+                  "the OS version is an identification's or the image's");
+        }
+        if (model.ipVersion != before.ipVersion) {
+            Check(m_fed.HasIdentification([&](auto p) { return bits24(p, 4) == model.ipVersion; }),
+                  "the IP version is an identification's");
+        }
+    }
+
     void CheckFilesAndTransfer() {
-        if (m_files.has(kTableMemoryFile)) {
-            const std::vector<std::uint8_t>& saved = m_files.bytes(kTableMemoryFile);
-            Check(saved.size() == TableMemorySize && m_fed.HasFrame(rsp::MemoryBlock, saved),
-                  "a saved table memory file is a memory block received");
+        // Every table memory file written, whatever name the save dialog took.
+        for (; m_writesSeen < m_files.writes().size(); ++m_writesSeen) {
+            const std::string& name = m_files.writes()[m_writesSeen];
+            if (!name.ends_with(kTableMemoryExtension) || !m_files.has(name)) continue;
+            const std::vector<std::uint8_t>& saved = m_files.bytes(name);
+            Check(saved.size() == TableMemorySize &&
+                      m_fed.HasBlock(FedStream::Asked::TableMemory, saved),
+                  "a saved table memory file is a table memory received");
         }
 
         const TransferState& transfer = m_window->Transfer();
@@ -305,6 +479,24 @@ class FuzzedWindow {
         Check(!m_window->Connected() || m_port.isOpen(), "connected only on an open port");
     }
 
+    // Busy and an owed memory read end by their timeouts, the watchdog or the link's loss once
+    // the unit is silent: counted from when they began or the unit was last heard (a byte fed,
+    // or one cut from what it sent), whichever came later.
+    void CheckTimeouts() {
+        const auto lasts = [&](bool holds, std::optional<std::int64_t>& since) {
+            if (!holds) {
+                since.reset();
+                return true;
+            }
+            if (!since) since = m_nowMs;
+            return m_nowMs - std::max(*since, m_heardMs) <= kPatienceMs;
+        };
+        Check(lasts(m_window->Transfer().busy, m_busySince),
+              "busy ends within its timeout once the unit is silent");
+        Check(lasts(m_window->UnitSession().MemoryReadOwed(), m_owedSince),
+              "an owed memory read ends within its timeout once the unit is silent");
+    }
+
     AppOptions m_options;
     FakePort m_port;
     FakeDialogs m_dialogs;
@@ -317,9 +509,32 @@ class FuzzedWindow {
 
     FedStream m_fed;
     ChannelModel m_checked;                  // the model as the last step left it, checked
-    std::vector<std::uint8_t> m_openedFile;  // the configuration file as an OPEN found it
+    std::vector<std::uint8_t> m_openedFile;  // the file an OPEN's dialog names, as it found it
+    std::deque<std::string> m_fileNames;     // the names the next file dialogs take
+    std::size_t m_dialogsSeen = 0;
+    std::size_t m_writesSeen = 0;
     int m_boxTicks = 0;
     bool m_insideBox = false;
+
+    // What the unit was asked and received.
+    fuzz::UnitRequests m_requests;
+    fuzz::CommandCutter m_cutter;
+    std::size_t m_opens = 0;
+    FedStream::Asked m_lastRead = FedStream::Asked::Nothing;  // the memory read queued last
+    std::uint64_t m_logSeen = 0;
+    bool m_transferRan = false;  // at the end of the last step
+    int m_pollsInTransfer = 0;
+
+    // What the receive ring may hold at most: what was fed less what was cut, none after a
+    // drop the target can see.
+    std::size_t m_receiveFill = 0;
+
+    // The window's time, in ms, when the unit was last heard and when busy and the owed memory
+    // read began.
+    std::int64_t m_nowMs = 0;
+    std::int64_t m_heardMs = 0;
+    std::optional<std::int64_t> m_busySince;
+    std::optional<std::int64_t> m_owedSince;
 };
 
 }  // namespace

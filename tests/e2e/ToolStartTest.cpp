@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -47,8 +48,19 @@ Ended RunTool(const QTemporaryDir& folder, const QStringList& arguments, bool of
         test::ToolEnvironment(folder.filePath(QStringLiteral("home")), offscreen));
     tool.start(QStringLiteral(VORN_MANAGER_PATH), arguments);
     Ended ended;
-    if (!tool.waitForStarted(5000) || !tool.waitForFinished(static_cast<int>(kPatience.count())))
+    if (!tool.waitForStarted(5000)) return ended;
+    // waitForFinished may return early (an error on a pipe, or an end it saw while starting):
+    // the process's state decides, within the patience.
+    QElapsedTimer waited;
+    waited.start();
+    while (tool.state() != QProcess::NotRunning && waited.elapsed() < kPatience.count()) {
+        tool.waitForFinished(100);
+    }
+    if (tool.state() != QProcess::NotRunning) {
+        tool.kill();
+        tool.waitForFinished(5000);
         return ended;
+    }
     ended.status = tool.exitStatus();
     ended.code = tool.exitCode();
     ended.out = tool.readAllStandardOutput().toStdString();

@@ -28,6 +28,9 @@ cp "$build/bin/vorn-bench-soak" "$build/bin/vorn-sim" "$build/bin/vorn-cli" "$co
 
 echo "== soak of $minutes min ($(date '+%Y-%m-%d %H:%M'), $(nproc) cores)"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+# The file dialogs the driver answers keep their history in the user's settings: the bench keeps
+# them in its own folder, so a run never touches ~/.config.
+export XDG_CONFIG_HOME="$copies/config"
 # The bench's own lines only: Qt's notes about the offscreen platform go to stderr.
 "$copies/vorn-bench-soak" --minutes "$minutes" --sim "$copies/vorn-sim" --cli "$copies/vorn-cli" \
     2> >(grep -v \

@@ -231,13 +231,8 @@ void CVORNDlg::OnAbout() {
     m_windows.runModal(about, WindowTemplate::About);
 }
 
-// The transfer timer runs through every connect, transfer and read, the poll timer when idle.
 void CVORNDlg::AdvanceSessionClock(int id) {
-    if (id == PollCycle::TransferTimer) {
-        m_sessionNow += std::chrono::milliseconds(PollCycle::TransferPeriodMs);
-    } else if (id == PollCycle::PollTimer && !m_timers->isRunning(PollCycle::TransferTimer)) {
-        m_sessionNow += std::chrono::milliseconds(PollCycle::PollPeriodMs);
-    }
+    m_sessionNow += ::vorn::Transfer::TickLength(id, m_timers->isRunning(PollCycle::TransferTimer));
 }
 
 void CVORNDlg::OnTimer(int id) {

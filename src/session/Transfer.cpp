@@ -70,17 +70,19 @@ bool Transfer::Blink() {
     return m_state.labelVisible == 1;
 }
 
+Transfer::Clock::duration Transfer::TickLength(int timerId, bool transferTimerRunning) {
+    if (timerId == PollCycle::TransferTimer) return TransferTick;
+    if (timerId == PollCycle::PollTimer && !transferTimerRunning) return PollTick;
+    return Clock::duration::zero();
+}
+
 Transfer::Overdue Transfer::Tick(int timerId, bool transferTimerRunning, bool lineIdle) {
     // A memory block decoded or saved in the middle of a transfer stops the transfer timer, as
     // the end of every read does; the poll timer's ticks count then, or the window would stay
     // busy for good.
-    if (timerId == PollCycle::TransferTimer) {
-        m_now += TransferTick;
-    } else if (timerId == PollCycle::PollTimer && !transferTimerRunning) {
-        m_now += PollTick;
-    } else {
-        return Overdue::Nothing;
-    }
+    const Clock::duration length = TickLength(timerId, transferTimerRunning);
+    if (length == Clock::duration::zero()) return Overdue::Nothing;
+    m_now += length;
     if (m_progressWait.Overdue(m_now, lineIdle) == TransferTimeout::Awaited::ProgressReports) {
         // A parameter download that never landed has nothing to reload.
         m_state.reloadAfterDownload = false;

@@ -19,6 +19,11 @@ class Transfer {
     static constexpr std::chrono::milliseconds TransferTick{100};
     static constexpr std::chrono::milliseconds PollTick{50};
 
+    // The session's clock, one rule for the window and the transfer: a tick of the transfer
+    // timer, which runs through every connect, read and transfer, or of the poll timer while the
+    // transfer timer is stopped, counts its period; any other tick counts nothing.
+    static Clock::duration TickLength(int timerId, bool transferTimerRunning);
+
     const TransferState& State() const { return m_state; }
     // Start-up: nothing under way.
     void Reset();

@@ -7,6 +7,8 @@ packages=(
   qt6-base-dev qt6-serialport-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl1-mesa-dev
   # Qt Charts for the table preview; its CMake package needs Qt's OpenGL one.
   qt6-charts-dev libqt6opengl6-dev
+  # Qt Linguist's tools: lrelease builds the English catalogue into the programs.
+  qt6-tools-dev qt6-l10n-tools
   libgtest-dev googletest clang-format
   # The fuzz targets: clang with libFuzzer and the sanitizers' runtime (scripts/fuzz.sh).
   clang libclang-rt-14-dev

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "files/LanguageChoice.h"
+
 namespace vorn {
 
 // What the command line and the environment decide for one run of the tool.
@@ -17,6 +19,11 @@ struct AppOptions {
     // What F1 opens; the program sets it to the .chm of the current folder or the tool's own
     // help (app/HelpFile.h).
     std::string helpFile = "VORN-1000Manager.chm";
+    // The texts' language for this run (--lang; the program puts the remembered choice here
+    // when none is given; none: the given texts), and where the language menu remembers a
+    // choice (none: not remembered).
+    std::optional<Language> language;
+    std::optional<std::string> languageFile;
 };
 
 }  // namespace vorn

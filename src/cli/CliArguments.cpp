@@ -7,6 +7,7 @@
 #include <set>
 #include <string_view>
 
+#include "files/LanguageChoice.h"
 #include "link/DeviceRule.h"
 #include "protocol/HexEntry.h"
 #include "wire/LeadingNumber.h"
@@ -48,13 +49,14 @@ struct OptionRule {
     std::initializer_list<Kind> only;
 };
 
-const std::array<OptionRule, 19> kOptions{{
+const std::array<OptionRule, 20> kOptions{{
     {"--device", true, {}},
     {"--port", true, {}},
     {"--device-format", true, {}},
     {"--json", false, {}},
     {"--timeout", true, {}},
     {"--frame-log", true, {}},
+    {"--lang", true, {}},
     {"--yes",
      false,
      {Kind::DownloadConfig, Kind::DownloadTable, Kind::ClearTable, Kind::StoreConfig}},
@@ -164,6 +166,9 @@ bool Parser::TakeOption(const OptionRule& rule, const std::string& value) {
         m_version = true;
     } else if (name == "--json") {
         m_options.json = true;
+    } else if (name == "--lang") {
+        m_options.language = LanguageChoice::FromCode(value);
+        if (!m_options.language) return Fail("--lang " + value + ": ko or en");
     } else if (name == "--yes" || name == "-y") {
         m_options.yes = true;
     } else if (name == "--dry-run") {
@@ -431,6 +436,8 @@ Options:
   --timeout SECONDS             how long an answer may take once the line is idle (10)
   --frame-log FILE              append every frame sent and received to FILE, one line each:
                                 its time, its words, its hex, and the gaps before sent bytes
+  --lang CODE                   the questions' language: ko (the given texts) or en (English);
+                                without it the language chosen in the window's menu
   --dry-run                     download-table, clear-table: build and write the files only
   --report FILE                 download-table, clear-table: the table report, written first
   --mem FILE                    download-table, clear-table: the table memory it leaves (.mem)

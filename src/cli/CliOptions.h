@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/LanguageChoice.h"
+
 namespace vorn::cli {
 
 // What one run of vorn-cli does on every unit.
@@ -47,6 +49,8 @@ struct CliOptions {
     // --frame-log: every frame sent and received appended to this file, one per unit ("{unit}"
     // as in the operation's file, needed with several units).
     std::optional<std::string> frameLogFile;
+    // --lang: the questions' language; none: the language the window's menu remembers.
+    std::optional<Language> language;
 
     // read-register, write-register.
     std::uint16_t address = 0;

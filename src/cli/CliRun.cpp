@@ -70,10 +70,10 @@ UnitSession* CliRun::Asking() const {
     return nullptr;
 }
 
-std::optional<std::string> CliRun::Question() const {
+std::optional<CliRun::AskedQuestion> CliRun::Question() const {
     const UnitSession* session = Asking();
     if (!session) return std::nullopt;
-    return session->Device() + ": " + *session->PendingQuestion();
+    return AskedQuestion{session->Device(), *session->PendingQuestion()};
 }
 
 void CliRun::Answer(bool yes) {

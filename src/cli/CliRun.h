@@ -43,9 +43,13 @@ class CliRun {
     // which a reader of stdout alone (a file, a pipe) would not see. JSON stays on stdout, for
     // the program that reads it.
     std::vector<std::string> TakeErrorOutput();
-    // The question of the first unit (in command line order) that waits on one, led by its
-    // device; nothing while none waits.
-    std::optional<std::string> Question() const;
+    // The question of the first unit (in command line order) that waits on one, as the tool
+    // gives it, and that unit's device; nothing while none waits.
+    struct AskedQuestion {
+        std::string device;
+        std::string text;
+    };
+    std::optional<AskedQuestion> Question() const;
     void Answer(bool yes);
     // What every unit still at work is doing, for a terminal's progress line; empty when none.
     std::string ProgressLine() const;

@@ -2,11 +2,10 @@
 
 #include <array>
 #include <fstream>
-#include <optional>
-#include <random>
 #include <string_view>
 #include <system_error>
 
+#include "link/RememberedFile.h"
 #include "wire/LeadingNumber.h"
 
 namespace vorn {
@@ -16,14 +15,6 @@ namespace {
 // The blanks of a text-mode read: what the C library's isspace calls blank.
 bool IsBlank(char c) {
     return leading_number::IsBlank(c, NumberRules::Blanks::CSpace);
-}
-
-// A folder an environment variable names, when it names one the base directory rule accepts.
-std::optional<std::filesystem::path> AbsoluteFolder(const char* variable) {
-    if (!variable || *variable == '\0') return std::nullopt;
-    std::filesystem::path folder(variable);
-    if (!folder.is_absolute()) return std::nullopt;
-    return folder;
 }
 
 }  // namespace
@@ -56,13 +47,7 @@ std::filesystem::path PortMemory::RememberedFile(bool startFolderHasFile, const 
                                                  const char* home) {
     const std::filesystem::path here(FileName);
     if (startFolderHasFile) return here;
-    std::optional<std::filesystem::path> config = AbsoluteFolder(xdgConfigHome);
-    if (!config) {
-        config = AbsoluteFolder(home);
-        if (config) *config /= ".config";
-    }
-    if (!config) return here;
-    return *config / ConfigFolder / FileName;
+    return remembered_file::InConfigFolder(FileName, xdgConfigHome, home).value_or(here);
 }
 
 std::string PortMemory::RememberedText(int port) {
@@ -70,34 +55,7 @@ std::string PortMemory::RememberedText(int port) {
 }
 
 bool PortMemory::WriteRememberedPort(const std::filesystem::path& file, int port) {
-    const std::string text = RememberedText(port);
-    if (file.has_parent_path()) {
-        std::error_code ec;
-        std::filesystem::create_directories(file.parent_path(), ec);
-        if (ec) return false;
-    }
-    std::random_device random;
-    std::filesystem::path temp = file;
-    temp += ".tmp" + std::to_string(random());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        return false;
-    }
-    return true;
+    return remembered_file::WriteWhole(file, RememberedText(port));
 }
 
 }  // namespace vorn

@@ -11,8 +11,6 @@ namespace vorn {
 class PortMemory {
   public:
     static constexpr std::string_view FileName = "init.cfg";
-    // The tool's folder in the user's configuration folder.
-    static constexpr std::string_view ConfigFolder = "vorn-manager";
     static constexpr int DefaultPort = 5;
     static constexpr int MaxRead = 128;
     static constexpr int FirstListedPort = 2;

@@ -77,6 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"read-table", "t.mem", "--dry-run", kUnit}, "--dry-run goes only with"},
         Refused{{"identify", "--count", "3", kUnit}, "--count goes only with watch-counts"},
         Refused{{"identify", "--timeout", "0", kUnit}, "--timeout 0"},
+        Refused{{"identify", "--lang", "fr", kUnit}, "--lang fr: ko or en"},
         Refused{{"identify", "--timeout", "soon", kUnit}, "--timeout soon"},
         Refused{{"watch-counts", "--interval", "5", kUnit}, "--interval 5"},
         Refused{{"watch-counts", "--count", "-1", kUnit}, "--count -1"},
@@ -193,6 +194,12 @@ TEST(CommandLine, TheFrameLogGoesWithEveryOperationAndOneFilePerUnit) {
     EXPECT_EQ(UnitFileName(*several.options->frameLogFile, several.options->devices[1]),
               "/tmp/frames-COM9.log");
     EXPECT_NE(HelpText().find("\n  --frame-log FILE "), std::string::npos);
+}
+
+TEST(CommandLine, TheLanguageIsTheOneAskedForOrLeftToTheRememberedChoice) {
+    EXPECT_EQ(Parse({"store-config", "--lang", "en", kUnit}).options->language, Language::English);
+    EXPECT_EQ(Parse({"store-config", "--lang=ko", kUnit}).options->language, Language::Given);
+    EXPECT_FALSE(Parse({"store-config", kUnit}).options->language.has_value());
 }
 
 TEST(CommandLine, WatchCountsTakesItsCountAndInterval) {

@@ -154,9 +154,13 @@ TEST(Run, QuestionsAreAskedOneUnitAtATimeInCommandLineOrder) {
     run.Answer(0, true);
     run.Tick();
     const std::string question(config_text::ApplyQuestion);
-    EXPECT_EQ(run.Run().Question(), "/dev/ttyUSB0: " + question);
+    ASSERT_TRUE(run.Run().Question().has_value());
+    EXPECT_EQ(run.Run().Question()->device, "/dev/ttyUSB0");
+    EXPECT_EQ(run.Run().Question()->text, question);
     run.Run().Answer(false);
-    EXPECT_EQ(run.Run().Question(), "/dev/ttyUSB1: " + question);
+    ASSERT_TRUE(run.Run().Question().has_value());
+    EXPECT_EQ(run.Run().Question()->device, "/dev/ttyUSB1");
+    EXPECT_EQ(run.Run().Question()->text, question);
     run.Run().Answer(true);
     EXPECT_FALSE(run.Run().Question().has_value());
     const std::vector<std::string> lines = run.Run().TakeOutput();

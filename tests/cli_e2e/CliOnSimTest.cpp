@@ -262,10 +262,17 @@ TEST(CliOnSim, SavesTheConfigurationAndDownloadsAChangedOneOnlyAfterYes) {
     EXPECT_FALSE(Contains(compare.err, "FAILED")) << Describe(compare);
     EXPECT_TRUE(Contains(compare.out, "Num. / Den.")) << Describe(compare);
 
-    // Without --yes and with nothing to answer on, the question is a No.
-    const CliOutcome declined =
-        RunCli(sim.Folder(), {"download-config", "changed.dat", "--device", device});
-    EXPECT_EQ(declined.status, 8) << Describe(declined);
+    // Without --yes and with nothing to answer on, the question is a No, asked in the language
+    // the run is given.
+    for (const char* lang : {"ko", "en"}) {
+        const CliOutcome declined = RunCli(
+            sim.Folder(), {"download-config", "changed.dat", "--lang", lang, "--device", device});
+        EXPECT_EQ(declined.status, 8) << Describe(declined);
+        const std::string asked = std::string(lang) == "en"
+                                      ? "The loaded data will be applied to the device.\nProceed?"
+                                      : "불러온 데이터를 Device에 적용합니다.\n진행하시겠습니까?";
+        EXPECT_TRUE(Contains(declined.err, device + ": " + asked + " [y/N]")) << Describe(declined);
+    }
     EXPECT_EQ(sim.ReadLog().ReceivedWith(cmd::BlockWrite).size(), 0u);
 
     const std::size_t before = sim.ReadLog().received.size();

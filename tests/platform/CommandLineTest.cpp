@@ -17,6 +17,11 @@ TEST(CommandLineTest, DeviceFormatAndHelp) {
     const auto joined = CommandLine::Parse({"vorn-manager", "--device-format=/dev/ttyV%d"});
     ASSERT_TRUE(joined.options);
     EXPECT_EQ(joined.options->deviceFormat, "/dev/ttyV%d");
+    EXPECT_FALSE(joined.options->language);  // the remembered choice decides
+
+    const auto english = CommandLine::Parse({"vorn-manager", "--lang", "en"});
+    ASSERT_TRUE(english.options);
+    EXPECT_EQ(english.options->language, Language::English);
 
     const auto help = CommandLine::Parse({"vorn-manager", "--help"});
     EXPECT_FALSE(help.options);
@@ -33,7 +38,7 @@ TEST(CommandLineTest, VersionIsTheProjectsAndEndsTheRun) {
         EXPECT_EQ(parsed.message, std::string("vorn-manager ") + VORN_PROJECT_VERSION + "\n");
     }
     const std::string help = CommandLine::Parse({"vorn-manager", "--help"}).message;
-    for (const char* option : {"--device-format", "--frame-log", "--version", "--help"})
+    for (const char* option : {"--device-format", "--frame-log", "--lang", "--version", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
@@ -85,6 +90,7 @@ TEST(CommandLineTest, RefusesWhatCannotNameADevice) {
         {"vorn-manager", "--device-format"},                     // no value
         {"vorn-manager", "--speed", "9600"},                     // unknown option
         {"vorn-manager", "extra"},
+        {"vorn-manager", "--lang", "de"},
     };
     for (const auto& args : refused) {
         const auto parsed = CommandLine::Parse(args);

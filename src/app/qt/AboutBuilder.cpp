@@ -8,6 +8,7 @@
 #include "platform/IWindowLogic.h"
 #include "platform/qt/QtControls.h"
 #include "platform/qt/QtFonts.h"
+#include "platform/qt/QtLanguage.h"
 #include "platform/qt/QtWindow.h"
 
 namespace vorn {
@@ -25,13 +26,13 @@ class Icon : public QLabel {
 }  // namespace
 
 void AboutBuilder::Build(QtWindow& window, QtControls& controls) {
-    window.setWindowTitle(QStringLiteral("VORN 정보"));
+    window.setWindowTitle(QtLanguage::Text("VORN 정보"));
     window.setFont(QtFonts::Template(QStringLiteral("Arial"), 9));
     window.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     (new Icon(&window))->setGeometry(18, 18, 40, 40);
-    auto* text = new QLabel(QStringLiteral("VORN 버전 1.0"), &window);
+    auto* text = new QLabel(QtLanguage::Text("VORN 버전 1.0"), &window);
     text->setGeometry(72, 22, 180, 32);
-    auto* ok = new QPushButton(QStringLiteral("확인"), &window);
+    auto* ok = new QPushButton(QtLanguage::Text("확인"), &window);
     ok->setGeometry(196, 72, 80, 28);
     ok->setDefault(true);
     controls.add(kIdOk, ok);

@@ -1,12 +1,14 @@
 #include "app/qt/AppAssembly.h"
 
 #include <QDebug>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/CVORNDlg.h"
+#include "app/qt/LanguageMenu.h"
 #include "app/qt/MainWindowBuilder.h"
 #include "app/qt/MonitorBuilder.h"
 #include "app/qt/PreviewWindow.h"
@@ -17,6 +19,7 @@
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtFiles.h"
 #include "platform/qt/QtFrameLogTap.h"
+#include "platform/qt/QtLanguage.h"
 #include "platform/qt/QtSerialPort.h"
 #include "platform/qt/QtWindowHost.h"
 #include "platform/qt/QtWindowSystem.h"
@@ -47,7 +50,10 @@ AppAssembly::AppAssembly(AppOptions options)
       m_windows(std::make_unique<QtWindowSystem>()),
       m_devices(std::make_unique<QtDeviceList>(QtDeviceList::ByIdFolder, NamedDevices(options))) {
     SkinLook::RegisterWindows(*m_windows);
+    QtLanguage::Use(options.language.value_or(Language::Given));
     const std::optional<std::string> frameLogFile = options.frameLogFile;
+    std::optional<std::filesystem::path> languageFile;
+    if (options.languageFile) languageFile = *options.languageFile;
     m_logic = std::make_unique<CVORNDlg>(*m_port, *m_dialogs, *m_files, *m_windows, *m_devices,
                                          std::move(options));
     m_frameLogTap = std::make_unique<QtFrameLogTap>(*m_port, m_logic->Frames());
@@ -57,6 +63,7 @@ AppAssembly::AppAssembly(AppOptions options)
                           PreviewWindow::BuilderFor(m_logic->Preview()));
     m_windows->setBuilder(WindowTemplate::Monitor, MonitorBuilder::BuilderFor(m_logic->Monitor()));
     m_mainWindow = std::make_unique<QtWindowHost>(*m_logic, &MainWindowBuilder::Build, nullptr);
+    LanguageMenu::Add(m_mainWindow->window(), std::move(languageFile));
     m_windows->setParent(&m_mainWindow->window());
     m_dialogs->setOwner(&m_mainWindow->window());
 }

@@ -15,7 +15,9 @@
 #include "app/qt/CommandLine.h"
 #include "app/qt/HelpLocation.h"
 #include "app/qt/SkinLook.h"
+#include "files/LanguageChoice.h"
 #include "link/PortMemory.h"
+#include "link/RememberedFile.h"
 #include "platform/qt/QtStopSignals.h"
 #include "platform/qt/QtWindowHost.h"
 
@@ -63,6 +65,12 @@ int CVORNApp::Run(int argc, char** argv) {
         PortMemory::RememberedFile(std::filesystem::exists(PortMemory::FileName, ec),
                                    std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))
             .string();
+    // The language menu's choice lives in the user's configuration folder only.
+    if (const auto file = remembered_file::InConfigFolder(
+            LanguageChoice::FileName, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))) {
+        options.languageFile = file->string();
+        if (!options.language) options.language = LanguageChoice::ReadRemembered(*file);
+    }
     AppAssembly tool(std::move(options));
     QObject::connect(&tool.MainWindow().window(), &QDialog::finished, &app, &QApplication::quit);
     if (!tool.Start()) return 0;

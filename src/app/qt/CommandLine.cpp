@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QStringList>
 
+#include "files/LanguageChoice.h"
 #include "link/DeviceRule.h"
 
 #ifndef VORN_VERSION
@@ -56,6 +57,12 @@ CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& arguments
                        "time, its words, its hex and the gap before each byte sent."),
         QStringLiteral("FILE"));
     parser.addOption(frameLog);
+    const QCommandLineOption lang(
+        QStringLiteral("lang"),
+        QStringLiteral("The texts' language for this run: ko (the given texts, Korean questions) "
+                       "or en (English); without it the language chosen in the window's menu."),
+        QStringLiteral("CODE"));
+    parser.addOption(lang);
 
     Parsed parsed;
     if (!parser.parse(list)) {
@@ -91,6 +98,15 @@ CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& arguments
         options.deviceFormat = value;
     }
     if (parser.isSet(frameLog)) options.frameLogFile = parser.value(frameLog).toStdString();
+    if (parser.isSet(lang)) {
+        const std::string value = parser.value(lang).toStdString();
+        options.language = LanguageChoice::FromCode(value);
+        if (!options.language) {
+            parsed.message = "--lang is ko or en: " + value + "\n";
+            parsed.exitStatus = 2;
+            return parsed;
+        }
+    }
     parsed.options = std::move(options);
     return parsed;
 }

@@ -8,9 +8,9 @@
 
 namespace vorn {
 
-// The tool's command line: --device-format FORMAT, --frame-log FILE, --help and --version. A
-// format is taken only when it holds exactly one %d, since it becomes a device path for every
-// port number.
+// The tool's command line: --device-format FORMAT, --frame-log FILE, --lang CODE, --help and
+// --version. A format is taken only when it holds exactly one %d, since it becomes a device path
+// for every port number.
 class CommandLine {
   public:
     // Told on stderr, with exit status 2, when there is no display to show the window on.

@@ -31,7 +31,7 @@ void MainWindowBuilder::Build(QtWindow& window, QtControls& controls) {
     ports->view()->setMinimumWidth(220);
     ports->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
-    window.addMenuCommand(QStringLiteral("VORN 정보(&A)..."),
+    window.addMenuCommand("VORN 정보(&A)...",
                           [&controls] { controls.command(main_ids::CmdAbout); });
     window.resize(Appearance::CompactWidth, Appearance::Height);
 }

@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "platform/qt/QtControls.h"
+#include "platform/qt/QtLanguage.h"
 #include "platform/qt/QtPicture.h"
 #include "platform/qt/QtPictureButton.h"
 #include "platform/qt/QtWindow.h"
@@ -20,7 +21,7 @@ using main_template::Control;
 using main_template::Kind;
 
 QWidget* Create(const Control& c, QtWindow& window) {
-    const QString caption = QString::fromUtf8(c.caption);
+    const QString caption = QtLanguage::Text(c.caption);
     switch (c.kind) {
         case Kind::PushButton: {
             // Enter is the window's key, never a click of the focused button: the key filter
@@ -43,7 +44,7 @@ QWidget* Create(const Control& c, QtWindow& window) {
             return new QtPicture(&window);
         case Kind::ComboBox: {
             auto* combo = new QComboBox(&window);
-            for (const char* item : c.items) combo->addItem(QString::fromUtf8(item));
+            for (const char* item : c.items) combo->addItem(QtLanguage::Text(item));
             // A drop-down list of the template shows no item until one is selected.
             combo->setCurrentIndex(-1);
             return combo;

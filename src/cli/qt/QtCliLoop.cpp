@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "cli/qt/StandardStreams.h"
+#include "platform/qt/QtLanguage.h"
 #include "platform/qt/QtStopSignals.h"
 
 namespace vorn::cli {
@@ -71,10 +72,11 @@ void QtCliLoop::Print() {
 
 void QtCliLoop::AskNext() {
     while (!m_asking) {
-        const std::optional<std::string> question = m_run.Question();
+        const std::optional<CliRun::AskedQuestion> question = m_run.Question();
         if (!question) return;
         ClearProgress();
-        std::fprintf(stderr, "%s [y/N] ", question->c_str());
+        const QByteArray text = QtLanguage::Text(question->text).toUtf8();
+        std::fprintf(stderr, "%s: %s [y/N] ", question->device.c_str(), text.constData());
         std::fflush(stderr);
         m_asking = true;
         // A line typed ahead (or piped in) answers at once; otherwise the loop goes on while

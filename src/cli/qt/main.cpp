@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,8 +11,11 @@
 #include "cli/OutputWriter.h"
 #include "cli/qt/QtCliLoop.h"
 #include "cli/qt/StandardStreams.h"
+#include "files/LanguageChoice.h"
+#include "link/RememberedFile.h"
 #include "platform/qt/QtFiles.h"
 #include "platform/qt/QtFrameLogTap.h"
+#include "platform/qt/QtLanguage.h"
 #include "platform/qt/QtSerialPort.h"
 
 int main(int argc, char** argv) {
@@ -33,6 +37,15 @@ int main(int argc, char** argv) {
     }
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vorn-cli"));
+    // --lang, else the language the window's menu remembers.
+    Language language = Language::Given;
+    if (parsed.options->language) {
+        language = *parsed.options->language;
+    } else if (const auto file = remembered_file::InConfigFolder(
+                   LanguageChoice::FileName, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))) {
+        language = LanguageChoice::ReadRemembered(*file);
+    }
+    QtLanguage::Use(language);
     QtFiles files;
     std::vector<QtSerialPort*> ports;  // the run's, in command line order
     CliRun run(*parsed.options, files, [&ports] {

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include "platform/qt/QtFileDialog.h"
+#include "platform/qt/QtLanguage.h"
 
 namespace vorn {
 
@@ -20,7 +21,7 @@ QWidget* QtDialogs::owner() const {
 BoxAnswer QtDialogs::messageBox(const std::string& text, BoxButtons buttons) {
     QMessageBox box(owner());
     box.setWindowTitle(Title);
-    box.setText(QString::fromStdString(text));
+    box.setText(QtLanguage::Text(text));
     box.setTextFormat(Qt::PlainText);
     switch (buttons) {
         case BoxButtons::Ok:
@@ -55,7 +56,8 @@ namespace {
 
 std::optional<std::string> FileName(QWidget* owner, const std::string& filter,
                                     const std::string& title, QFileDialog::AcceptMode mode) {
-    QtFileDialog dialog(owner, QString::fromStdString(title), filter, mode);
+    QtFileDialog dialog(owner, QtLanguage::Text(title), QtLanguage::Text(filter).toStdString(),
+                        mode);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }

@@ -5,6 +5,8 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 
+#include "platform/qt/QtLanguage.h"
+
 namespace vorn {
 
 QtWindow::QtWindow(QWidget* parent) : QDialog(parent) {
@@ -12,10 +14,25 @@ QtWindow::QtWindow(QWidget* parent) : QDialog(parent) {
     setSizeGripEnabled(false);
 }
 
-void QtWindow::addMenuCommand(const QString& text, std::function<void()> command) {
-    auto* action = new QAction(text, this);
+QAction* QtWindow::addMenuCommand(std::string_view text, std::function<void()> command) {
+    auto* action = new QAction(QtLanguage::Text(text), this);
     connect(action, &QAction::triggered, this, [command = std::move(command)] { command(); });
     m_menu.push_back(action);
+    m_menuTexts.emplace_back(action, std::string(text));
+    return action;
+}
+
+void QtWindow::addMenuSeparator() {
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    m_menu.push_back(separator);
+}
+
+void QtWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        for (const auto& [action, text] : m_menuTexts) action->setText(QtLanguage::Text(text));
+    }
+    QDialog::changeEvent(event);
 }
 
 void QtWindow::end(int result) {

@@ -3,6 +3,9 @@
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vorn {
@@ -16,8 +19,10 @@ class QtWindow : public QDialog {
     explicit QtWindow(QWidget* parent = nullptr);
 
     void setCloseHandler(std::function<void()> handler) { m_onClose = std::move(handler); }
-    // An entry of the window's menu (the context menu stands in for the system menu).
-    void addMenuCommand(const QString& text, std::function<void()> command);
+    // An entry of the window's menu (the context menu stands in for the system menu), its text
+    // given as the tool gives it and shown in the operator's language, again after a change.
+    QAction* addMenuCommand(std::string_view text, std::function<void()> command);
+    void addMenuSeparator();
     const std::vector<QAction*>& menuCommands() const { return m_menu; }
 
     // Ends a modal run with the result, or closes a window that is not run modally.
@@ -29,10 +34,12 @@ class QtWindow : public QDialog {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     std::function<void()> m_onClose;
     std::vector<QAction*> m_menu;
+    std::vector<std::pair<QAction*, std::string>> m_menuTexts;
     bool m_ended = false;
 };
 

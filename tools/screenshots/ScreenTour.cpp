@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -10,7 +11,9 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPixmap>
 #include <QTimer>
 #include <chrono>
@@ -29,16 +32,19 @@
 #include "app/AppOptions.h"
 #include "app/CVORNDlg.h"
 #include "app/ConversionIds.h"
+#include "app/FrameLogIds.h"
 #include "app/MainWindowIds.h"
 #include "app/PreviewIds.h"
 #include "app/SpecialIds.h"
 #include "app/SpecialTemplate.h"
 #include "app/qt/AppAssembly.h"
 #include "config/ParamDlgIds.h"
+#include "files/LanguageChoice.h"
 #include "files/ParameterBlock.h"
 #include "platform/IDialogs.h"
 #include "platform/qt/QtControls.h"
 #include "platform/qt/QtDialogs.h"
+#include "platform/qt/QtLanguage.h"
 #include "platform/qt/QtWindow.h"
 #include "platform/qt/QtWindowHost.h"
 #include "platform/qt/QtWindowSystem.h"
@@ -174,6 +180,8 @@ bool ScreenTour::Run(int unitType, bool everything) {
         Boxes(tool, answerer);
         Tables(tool, answerer, QString::fromStdString(unit.Folder()));
         Configuration(tool, answerer, QString::fromStdString(unit.Folder()));
+        Frames(tool);
+        English(tool, answerer);
     }
     unit.Stop();
     return m_error.isEmpty();
@@ -411,6 +419,113 @@ void ScreenTour::Configuration(AppAssembly& tool, test::ModalAnswerer& answerer,
     Pump(100ms);
 }
 
+void ScreenTour::Frames(AppAssembly& tool) {
+    QtControls& controls = tool.MainWindow().controls();
+    // Opened as the operator opens it; the log has held every frame since the connect.
+    Press(controls, BtnCom);
+    Pump(100ms);
+    Press(controls, BtnFrameLog);
+    QtWindowHost* log = tool.Windows().modeless(WindowTemplate::FrameLog);
+    if (!log) {
+        Fail(QStringLiteral("no frame log window"));
+        return;
+    }
+    Pump(300ms);
+
+    // From the service area: a register read and a count clear (two register writes), each
+    // answered; the newest lines are those and the polls that followed them.
+    const int before = log->controls().lineCount(frame_log_ids::ListFrames);
+    Press(controls, BtnLogo);
+    Press(controls, BtnRead);
+    Press(controls, BtnCountClear);
+    // The three requests and their answers, then at least one idle poll and its report.
+    constexpr int kAnsweredAndPolled = 3 * 2 + 2;
+    if (!EventLoop::RunUntil(
+            [&] {
+                return log->controls().lineCount(frame_log_ids::ListFrames) >=
+                       before + kAnsweredAndPolled;
+            },
+            test::kPatience)) {
+        Fail(QStringLiteral("the frame log did not list the register read and the count clear"));
+    }
+    Save(&log->window(), QStringLiteral("frame_log"));
+
+    // The same session without the idle link's own traffic: the connect, the memory reads and
+    // every request the tour made.
+    Press(log->controls(), frame_log_ids::CheckHidePolling);
+    Pump(100ms);
+    Save(&log->window(), QStringLiteral("frame_log_filtered"));
+
+    Press(log->controls(), frame_log_ids::CheckHidePolling);
+    Press(log->controls(), frame_log_ids::BtnClose);
+    Press(controls, BtnHide);
+    Pump(100ms);
+}
+
+void ScreenTour::English(AppAssembly& tool, test::ModalAnswerer& answerer) {
+    QtWindow& window = tool.MainWindow().window();
+    QAction* given = nullptr;
+    QAction* english = nullptr;
+    for (QAction* entry : window.menuCommands()) {
+        if (entry->text() == QtLanguage::NativeName(Language::Given)) given = entry;
+        if (entry->text() == QtLanguage::NativeName(Language::English)) english = entry;
+    }
+    if (!given || !english) {
+        Fail(QStringLiteral("no language entries in the main window's menu"));
+        return;
+    }
+
+    // The menu from a right click on the window, photographed with English under the pointer,
+    // then chosen from the keyboard. The menu runs its own loop until it closes.
+    QTimer look;
+    int looks = 0;
+    QObject::connect(&look, &QTimer::timeout, &window, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || ++looks < kSettleLooks) return;
+        look.stop();
+        menu->setActiveAction(english);
+        SaveWithPopup(&window, menu, QStringLiteral("language_menu"));
+        QKeyEvent choose(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(menu, &choose);
+    });
+    look.start(20ms);
+    const QPoint at(40, 180);
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, window.mapToGlobal(at));
+    QApplication::sendEvent(&window, &rightClick);
+    look.stop();
+    if (QtLanguage::Current() != Language::English) {
+        Fail(QStringLiteral("English was not chosen from the main window's menu"));
+        return;
+    }
+
+    SaveNextModal(answerer, QStringLiteral("box_english"));
+    QTimer::singleShot(0, &tool.Dialogs(), [&tool] {
+        tool.Dialogs().messageBox("진행하시겠습니까?", BoxButtons::YesNo);
+    });
+    EventLoop::RunUntil([&] { return !answerer.Pending(); }, test::kPatience);
+    EventLoop::RunUntil([] { return QApplication::activeModalWidget() == nullptr; },
+                        test::kPatience);
+
+    // The wizard from Ctrl+H, its question answered Yes, its first page cancelled.
+    answerer.Expect(Kind::Box, [this, &answerer](const Modal& question) {
+        SaveNextModal(answerer, QStringLiteral("special_setting_use_english"));
+        return Yes(question);
+    });
+    QWidget* link = tool.MainWindow().controls().widget(PicLink);
+    PressKey(link, Qt::Key_Control, Qt::ControlModifier);
+    PressKey(link, Qt::Key_H, Qt::ControlModifier);
+    if (answerer.Pending()) {
+        Fail(QStringLiteral("the special setting wizard did not open in English; ") +
+             QString::fromStdString(answerer.Describe()));
+        answerer.Forget();
+    }
+
+    given->trigger();
+    if (QtLanguage::Current() != Language::Given) {
+        Fail(QStringLiteral("the given texts were not chosen again"));
+    }
+}
+
 void ScreenTour::SaveNextModal(test::ModalAnswerer& answerer, const QString& name) {
     answerer.Expect(Kind::Any, [this, name](const Modal& modal) {
         Save(modal.window, name);
@@ -425,6 +540,23 @@ void ScreenTour::Save(QWidget* window, const QString& name, qreal ratio, QRect p
     picture.setDevicePixelRatio(ratio);
     picture.fill(window->palette().window().color());
     window->render(&picture, QPoint(), QRegion(part));
+    Write(picture, name);
+}
+
+void ScreenTour::SaveWithPopup(QWidget* window, QWidget* popup, const QString& name) {
+    const QRect shown(popup->mapToGlobal(QPoint()) - window->mapToGlobal(QPoint()), popup->size());
+    // Room for a popup that reaches past the window's edge.
+    const QRect whole = window->rect().united(shown);
+    QPixmap picture(whole.size());
+    picture.fill(window->palette().window().color());
+    QPainter painter(&picture);
+    window->render(&painter, -whole.topLeft());
+    popup->render(&painter, shown.topLeft() - whole.topLeft());
+    painter.end();
+    Write(picture, name);
+}
+
+void ScreenTour::Write(const QPixmap& picture, const QString& name) {
     const QString path = QDir(m_folder).filePath(name + QStringLiteral(".png"));
     // Highest compression: the pictures go into the repository.
     if (!picture.toImage().convertToFormat(QImage::Format_RGB32).save(path, "PNG", 0)) {

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 
+class QPixmap;
 class QWidget;
 
 namespace vorn {
@@ -17,7 +18,7 @@ class ModalAnswerer;
 // Walks the tool, connected to vorn-sim, through its screens and saves each one as a PNG:
 // compact, COM, CN1..CN4, full, the left column at 200 %, the monitor and Parameter Setup for one
 // picture set; the message boxes, the About box, the conversion window, the table preview, the
-// special setting wizard and the compare window once.
+// special setting wizard, the compare window, the frame log and the English choice once.
 class ScreenTour {
   public:
     ScreenTour(QString outputFolder, QString simPath);
@@ -39,10 +40,20 @@ class ScreenTour {
     // The special setting wizard at both its sizes, and the compare window before the download
     // of a file written into `folder`, stopped there.
     void Configuration(AppAssembly& tool, test::ModalAnswerer& answerer, const QString& folder);
+    // The frame log window opened from the COM panel once the session has run a while, with a
+    // register read and a count clear among the polls; then with the polls left out.
+    void Frames(AppAssembly& tool);
+    // The language entries of the main window's menu, English chosen there: the confirmation
+    // and the special setting wizard's first page in English; the given texts chosen again.
+    void English(AppAssembly& tool, test::ModalAnswerer& answerer);
 
     // Saves the window, or a part of it, as it is on screen, at device pixel ratio 1, or 2 as
     // on a 200 % screen.
     void Save(QWidget* window, const QString& name, qreal ratio = 1.0, QRect part = QRect());
+    // Saves the window with a popup open over it, such as its menu, where it is on screen.
+    void SaveWithPopup(QWidget* window, QWidget* popup, const QString& name);
+    // Writes the picture into the output folder as NAME.png.
+    void Write(const QPixmap& picture, const QString& name);
     // The next modal window is saved under `name`, then answered safely.
     void SaveNextModal(test::ModalAnswerer& answerer, const QString& name);
     bool Fail(const QString& error);

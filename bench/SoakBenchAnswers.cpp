@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "app/CompareIds.h"
+#include "app/ParamDlgIds.h"
 #include "comp/CompTexts.h"
-#include "config/ParamDlgIds.h"
 #include "files/ConfigurationTexts.h"
 #include "platform/qt/QtControls.h"
 

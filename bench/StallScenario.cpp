@@ -7,8 +7,8 @@
 
 #include "SimProcess.h"
 #include "app/MainWindowIds.h"
+#include "app/ParamDlgIds.h"
 #include "app/qt/AppAssembly.h"
-#include "config/ParamDlgIds.h"
 #include "platform/qt/QtControls.h"
 #include "platform/qt/QtWindow.h"
 #include "platform/qt/QtWindowHost.h"

@@ -16,7 +16,6 @@
 #include "files/ConfigurationFile.h"
 #include "files/ConfigurationOpen.h"
 #include "files/ConfigurationTexts.h"
-#include "platform/fake/FakeDialogs.h"
 #include "protocol/ImageDecoder.h"
 #include "wire/Codes.h"
 
@@ -37,20 +36,22 @@ ChannelModel UnitOfType(int unitTypeCode) {
 
 void CheckRefused(const ChannelModel& before, std::span<const std::uint8_t> bytes) {
     ChannelModel model = before;
-    FakeDialogs dialogs;
-    const bool queued = OpenConfiguration(model, bytes, dialogs).has_value();
-    Check(!queued && model == before, "a refused file queues nothing and changes nothing");
+    const ConfigurationOpen open = OpenConfiguration(bytes, model.unitTypeCode);
+    const bool queued = TakeOpenedFile(model, open).has_value();
+    Check(open.step == ConfigurationOpen::Step::Refuse && !queued && model == before,
+          "a refused file queues nothing and changes nothing");
     const bool shortFile = bytes.size() < static_cast<std::size_t>(ConfigurationFileSize);
-    const bool boxed =
-        dialogs.boxes().size() == 1 && dialogs.boxes().front().text == config_text::ShortFile;
+    const bool boxed = open.refusal == config_text::ShortFile;
     Check(boxed == shortFile, "a short file is refused with its box, another type without one");
 }
 
 void CheckAccepted(const ChannelModel& before, std::span<const std::uint8_t> bytes) {
     const std::span<const std::uint8_t> block = bytes.first(ParameterBlockSize);
     ChannelModel model = before;
-    FakeDialogs dialogs;
-    const std::optional<ParameterDownload> download = OpenConfiguration(model, bytes, dialogs);
+    const ConfigurationOpen open = OpenConfiguration(bytes, model.unitTypeCode);
+    Check(open.step == ConfigurationOpen::Step::Ask && open.question == config_text::ApplyQuestion,
+          "an accepted file is asked about before it goes to the unit");
+    const std::optional<ParameterDownload> download = TakeOpenedFile(model, open);
     Check(download.has_value(), "an accepted file answered Yes is downloaded");
     Check(std::equal(block.begin(), block.end(), model.parameterBlock.begin()) &&
               model.typeByteCell == bytes[ParameterBlockSize],

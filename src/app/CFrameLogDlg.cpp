@@ -5,7 +5,7 @@
 
 #include "app/FrameLogIds.h"
 #include "app/FrameLogTemplate.h"
-#include "platform/SavedFileName.h"
+#include "wire/SavedFileName.h"
 
 namespace vorn {
 

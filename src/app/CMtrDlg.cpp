@@ -9,7 +9,7 @@
 
 #include "app/MonitorIds.h"
 #include "app/MonitorTemplate.h"
-#include "platform/SavedFileName.h"
+#include "wire/SavedFileName.h"
 
 namespace vorn {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "app/CParamDlg.h"
 #include "app/MainWindowIds.h"
 #include "app/MainWindowTemplate.h"
-#include "config/CParamDlg.h"
 #include "config/ChannelModelOps.h"
 #include "config/ConnectorByte.h"
 #include "config/InterpolationTable.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "app/Appearance.h"
+#include "app/CParamDlg.h"
 #include "app/PanelLayout.h"
-#include "config/CParamDlg.h"
 #include "config/ChannelModel.h"
 #include "config/EntryKind.h"
 #include "link/DsSerial.h"

@@ -96,9 +96,14 @@ void ConfigurationCommands::OnOpen() {
 
     const ParameterBlock block = m_model.parameterBlock;
     const std::uint8_t typeByteCell = m_model.typeByteCell;
-    const std::optional<ParameterDownload> download = OpenConfiguration(
-        m_model, read->bytes, m_dialogs,
-        [this](ParameterBlockView file) { return Review(file, ComparePurpose::BeforeDownload); });
+    const ConfigurationOpen open = OpenConfiguration(read->bytes, m_model.unitTypeCode);
+    if (open.step == ConfigurationOpen::Step::Refuse) {
+        if (open.refusal) m_dialogs.messageBox(Text(*open.refusal), BoxButtons::Ok);
+        return;
+    }
+    if (!Review(open.file.block, ComparePurpose::BeforeDownload)) return;
+    if (m_dialogs.messageBox(Text(open.question), BoxButtons::YesNo) != BoxAnswer::Yes) return;
+    const std::optional<ParameterDownload> download = TakeOpenedFile(m_model, open);
     if (!download) return;
     if (!CanStart(*download)) {
         // Nothing goes to the unit, so the tool's copy stays the unit's.

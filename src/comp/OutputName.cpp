@@ -1,6 +1,6 @@
 #include "comp/OutputName.h"
 
-#include "platform/SavedFileName.h"
+#include "wire/SavedFileName.h"
 
 namespace vorn {
 

@@ -16,7 +16,7 @@ inline constexpr OutputFile TableReportOutput{"Configration (*.comp) | *.comp|",
 inline constexpr OutputFile TableMemoryOutput{"CompTable (*.mem) | *.mem|", ".mem"};
 inline constexpr OutputFile PointFileOutput{"CompTable (*.comp) | *.comp|", ".comp"};
 
-// The name chosen in the save dialog by the save dialog's rule (platform/SavedFileName.h):
+// The name chosen in the save dialog by the save dialog's rule (wire/SavedFileName.h):
 // "a" -> "a.comp", "a.COMP" -> "a.COMP.comp", ".comp" -> ".comp.comp".
 std::string OutputFileName(std::string_view chosen, const OutputFile& file);
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "files/ConfigurationTexts.h"
-#include "platform/SavedFileName.h"
+#include "wire/SavedFileName.h"
 
 namespace vorn {
 

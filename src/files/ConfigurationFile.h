@@ -16,7 +16,7 @@ namespace vorn {
 inline constexpr int ConfigurationFileSize = ParameterBlockSize + 1;
 using ConfigurationFileBytes = std::array<std::uint8_t, ConfigurationFileSize>;
 
-// The name chosen in the save dialog by the save dialog's rule (platform/SavedFileName.h):
+// The name chosen in the save dialog by the save dialog's rule (wire/SavedFileName.h):
 // "a" -> "a.dat", "a.DAT" -> "a.DAT.dat", ".dat" -> ".dat.dat".
 std::string ConfigurationFileName(std::string_view chosen);
 

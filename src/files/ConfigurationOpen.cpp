@@ -1,32 +1,31 @@
 #include "files/ConfigurationOpen.h"
 
-#include <string>
-
-#include "files/ConfigurationFile.h"
 #include "files/ConfigurationTexts.h"
 
 namespace vorn {
 
-std::optional<ParameterDownload> OpenConfiguration(ChannelModel& model,
-                                                   std::span<const std::uint8_t> bytes,
-                                                   IDialogs& dialogs,
-                                                   const ConfigurationReview& review) {
-    const OpenedConfiguration file = ReadConfigurationFile(bytes, model.unitTypeCode);
-    switch (file.check) {
+ConfigurationOpen OpenConfiguration(std::span<const std::uint8_t> bytes, int unitTypeCode) {
+    ConfigurationOpen open;
+    open.file = ReadConfigurationFile(bytes, unitTypeCode);
+    switch (open.file.check) {
         case FileCheck::ShortFile:
-            dialogs.messageBox(std::string(config_text::ShortFile), BoxButtons::Ok);
-            return std::nullopt;
+            open.refusal = config_text::ShortFile;
+            break;
         case FileCheck::OtherUnitType:
-            return std::nullopt;
+            break;
         case FileCheck::Accepted:
+            open.step = ConfigurationOpen::Step::Ask;
+            open.question = config_text::ApplyQuestion;
             break;
     }
-    if (review && !review(file.block)) return std::nullopt;
-    if (dialogs.messageBox(std::string(config_text::ApplyQuestion), BoxButtons::YesNo) !=
-        BoxAnswer::Yes) {
+    return open;
+}
+
+std::optional<ParameterDownload> TakeOpenedFile(ChannelModel& model,
+                                                const ConfigurationOpen& open) {
+    if (open.step != ConfigurationOpen::Step::Ask || !TakeConfiguration(model, open.file)) {
         return std::nullopt;
     }
-    TakeConfiguration(model, file);
     return ParameterDownload::OfOpenedFile(model.parameterBlock);
 }
 

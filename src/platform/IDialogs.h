@@ -21,7 +21,7 @@ class IDialogs {
     virtual std::optional<std::string> openFileName(const std::string& filter,
                                                     const std::string& title) = 0;
     // The name chosen. Before it is taken the operator is asked whether to replace the file the
-    // tool will write under it: the name by the naming rule (platform/SavedFileName.h) with the
+    // tool will write under it: the name by the naming rule (wire/SavedFileName.h) with the
     // extension of the filter's first pattern (SaveExtension), e.g. "unit" -> "unit.dat".
     virtual std::optional<std::string> saveFileName(const std::string& filter,
                                                     const std::string& title) = 0;

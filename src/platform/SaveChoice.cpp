@@ -1,6 +1,6 @@
 #include "platform/SaveChoice.h"
 
-#include "platform/SavedFileName.h"
+#include "wire/SavedFileName.h"
 
 namespace vorn {
 

@@ -7,7 +7,7 @@
 namespace vorn {
 
 // What the save dialog does with the name the operator accepted: the file the tool will write
-// under it (the naming rule of SavedFileName.h) and whether that file is already there, so the
+// under it (the naming rule of wire/SavedFileName.h) and whether that file is already there, so the
 // operator must be asked before it is replaced.
 struct SaveChoice {
     std::string name;

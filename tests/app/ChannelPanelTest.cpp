@@ -1,6 +1,6 @@
 #include "MainWindowHarness.h"
 #include "app/MainWindowIds.h"
-#include "config/ParamDlgIds.h"
+#include "app/ParamDlgIds.h"
 
 namespace vorn::test {
 namespace {

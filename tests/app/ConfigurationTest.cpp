@@ -334,6 +334,15 @@ TEST_F(ConfigurationTest, NoStopOrARefusedFileQueuesNothingAndLeavesTheBlock) {
     }
 }
 
+TEST_F(ConfigurationTest, TheShortFileMessageIsAnOkBox) {
+    StartUnit();
+    open(Bytes(100, 0));
+    ASSERT_EQ(dialogs.boxes().size(), 1u);
+    EXPECT_EQ(dialogs.boxes()[0].text, kShortFile);
+    EXPECT_EQ(dialogs.boxes()[0].buttons, BoxButtons::Ok);
+    ExpectOnlyPolls();
+}
+
 TEST_F(ConfigurationTest, AnUnreadableFileOrACancelledDialogStopsWithoutAWord) {
     StartUnit();
     press(BtnOpen);  // cancelled

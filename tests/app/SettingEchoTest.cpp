@@ -4,7 +4,7 @@
 
 #include "MainWindowHarness.h"
 #include "app/MainWindowIds.h"
-#include "config/ParamDlgIds.h"
+#include "app/ParamDlgIds.h"
 
 // The setting commands of the channel panel at window level, ticks by hand: what each entry
 // writes, and how the unit's echo of those writes, not the entry, rewrites the panel. The

@@ -19,7 +19,7 @@
 #include "app/CVORNDlg.h"
 #include "app/CompareIds.h"
 #include "app/MainWindowIds.h"
-#include "config/ParamDlgIds.h"
+#include "app/ParamDlgIds.h"
 #include "platform/qt/QtControls.h"
 #include "wire/Codes.h"
 #include "wire/LittleEndian.h"

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "Patience.h"
-#include "platform/SavedFileName.h"
 #include "platform/qt/QtDialogs.h"
+#include "wire/SavedFileName.h"
 
 // The tool's file dialogs on the real widgets, offscreen: the filter texts as the tool gives
 // them, and the question before a file is replaced about the file the tool will write.

@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <algorithm>
 
-#include "config/ParamDlgIds.h"
+#include "app/ParamDlgIds.h"
 #include "platform/IWindowLogic.h"
 #include "platform/qt/QtControls.h"
 #include "platform/qt/QtWindowHost.h"

@@ -7,8 +7,8 @@
 #include <array>
 #include <span>
 
+#include "app/ParamDlgIds.h"
 #include "config/CompensationItems.h"
-#include "config/ParamDlgIds.h"
 #include "platform/qt/QtControls.h"
 #include "platform/qt/QtFonts.h"
 #include "platform/qt/QtWindow.h"

@@ -8,7 +8,7 @@
 
 #include "platform/FileFilter.h"
 #include "platform/IDialogs.h"
-#include "platform/SavedFileName.h"
+#include "wire/SavedFileName.h"
 
 namespace vorn {
 

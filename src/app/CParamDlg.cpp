@@ -1,13 +1,13 @@
-#include "config/CParamDlg.h"
+#include "app/CParamDlg.h"
 
 #include <array>
 #include <cstdio>
 #include <limits>
 
+#include "app/ParamDlgIds.h"
 #include "config/ChannelModel.h"
 #include "config/CompensationWord.h"
 #include "config/ConnectorByte.h"
-#include "config/ParamDlgIds.h"
 #include "wire/LeadingNumber.h"
 
 namespace vorn {

@@ -4,8 +4,8 @@
 #include <climits>
 #include <memory>
 
-#include "config/CParamDlg.h"
-#include "config/ParamDlgIds.h"
+#include "app/CParamDlg.h"
+#include "app/ParamDlgIds.h"
 #include "platform/fake/FakeControls.h"
 #include "platform/fake/FakeTimers.h"
 

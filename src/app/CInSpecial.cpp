@@ -2,7 +2,7 @@
 
 #include "app/SpecialTemplate.h"
 #include "config/ConnectorByte.h"
-#include "files/ParameterBlock.h"
+#include "config/ParameterBlock.h"
 #include "protocol/RegisterCodec.h"
 
 namespace vorn {

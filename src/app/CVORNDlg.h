@@ -20,7 +20,7 @@
 #include "app/TransferRhythm.h"
 #include "comp/WorkingTable.h"
 #include "config/ChannelModel.h"
-#include "files/ParameterBlock.h"
+#include "config/ParameterBlock.h"
 #include "link/DeviceRule.h"
 #include "link/DsSerial.h"
 #include "link/PortList.h"

@@ -8,7 +8,7 @@
 #include "app/ChannelPanel.h"
 #include "app/TransferRhythm.h"
 #include "config/ChannelModel.h"
-#include "files/ParameterBlock.h"
+#include "config/ParameterBlock.h"
 #include "files/ParameterDownload.h"
 #include "link/DsSerial.h"
 #include "platform/IControls.h"

@@ -2,13 +2,12 @@
 
 #include <array>
 #include <cstdio>
-#include <span>
 #include <string>
 
 #include "app/MainWindowIds.h"
+#include "config/ParameterBlock.h"
 #include "protocol/HexEntry.h"
 #include "wire/Codes.h"
-#include "wire/LittleEndian.h"
 
 namespace vorn {
 namespace {
@@ -60,11 +59,8 @@ void RawRegisterTool::Write() {
     const auto value = ParseHex(m_controls->text(main_ids::EditValue));
     if (!address || !value) return;
     SetPending(*address);
-    // Only where all four bytes fall inside the block.
-    if (*address >= addr::ParameterBase && *address <= addr::ParameterEnd - 4u) {
-        const std::size_t at = *address - addr::ParameterBase;
-        le::Write32(std::span<std::uint8_t, 4>(m_model.parameterBlock.data() + at, 4), *value);
-    }
+    // Only where all four bytes fall inside the block; the command registers too.
+    SetBlockRegister(m_model.parameterBlock, *address, *value);
     QueueWrite(*address, *value);
 }
 

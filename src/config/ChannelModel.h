@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "config/ConnectorRecord.h"
+#include "config/ParameterBlock.h"
 #include "wire/Codes.h"
 
 namespace vorn {
@@ -39,7 +40,7 @@ struct ChannelModel {
     std::uint32_t connectorFlags = 0;
     int osVersion = 0;  // three bytes, least significant first
     int ipVersion = 0;
-    std::array<std::uint8_t, ParameterBlockSize> parameterBlock{};
+    ParameterBlock parameterBlock{};
     std::uint8_t typeByteCell = 0;  // the type byte of the configuration file last opened
 
     std::array<CompensationDerived, 2> derived{};  // CN1, CN2

@@ -28,7 +28,7 @@ struct Bits {
 };
 
 std::size_t RegisterIndex(int address) {
-    return static_cast<std::size_t>(address - addr::ParameterBase) / 4;
+    return BlockOffset(static_cast<std::uint16_t>(address)) / 4;
 }
 
 std::string Hex32(std::uint32_t value) {
@@ -69,7 +69,7 @@ class Comparison {
     // A row for every register whose differing bits no listed setting shows.
     void Registers(ParameterBlockView now, ParameterBlockView then) {
         for (std::size_t i = 0; i < kRegisterCount; ++i) {
-            const auto address = static_cast<std::uint16_t>(addr::ParameterBase + 4 * i);
+            const std::uint16_t address = BlockAddress(4 * i);
             const std::uint32_t a = BlockRegister(now, address);
             const std::uint32_t b = BlockRegister(then, address);
             if (((a ^ b) & ~m_shown[i]) == 0) continue;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "config/ChannelModel.h"
-#include "files/ParameterBlock.h"
+#include "config/ParameterBlock.h"
 
 namespace vorn {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "config/ChannelModel.h"
-#include "files/ParameterBlock.h"
+#include "config/ParameterBlock.h"
 
 namespace vorn {
 

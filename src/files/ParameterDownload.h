@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "files/ParameterBlock.h"
+#include "config/ParameterBlock.h"
 #include "protocol/Frames.h"
 
 namespace vorn {

@@ -4,56 +4,47 @@
 #include <cstring>
 
 #include "config/ChannelModelOps.h"
+#include "config/ParameterBlock.h"
 #include "protocol/RegisterCodec.h"
-#include "wire/LittleEndian.h"
 
 namespace vorn {
 
 namespace {
 
-using Block = std::span<const std::uint8_t, ParameterBlockSize>;
+using Block = ParameterBlockView;
 
-std::int32_t Value(Block block, int offset) {
-    return static_cast<std::int32_t>(
-        le::Read32(std::span<const std::uint8_t, 4>(block.data() + offset, 4)));
-}
-
-// A register's place in the image.
-constexpr int Offset(std::uint16_t address) {
-    return address - addr::ParameterBase;
-}
-
-// One register of the image, by its offset; offsets nothing reads are passed over.
-void DecodeOffset(ChannelModel& model, Block block, int n) {
-    const auto b = [&](int at) { return static_cast<int>(block[static_cast<std::size_t>(at)]); };
-    switch (n) {
-        case Offset(addr::ConnectorFlags):
-            ApplyConnectorFlags(model, static_cast<std::uint32_t>(Value(block, n)), true);
+// One register of the image, by its address; registers nothing reads are passed over.
+void DecodeRegister(ChannelModel& model, Block block, std::uint16_t address) {
+    const std::size_t n = BlockOffset(address);
+    const auto b = [&](std::size_t at) { return static_cast<int>(block[at]); };
+    switch (address) {
+        case addr::ConnectorFlags:
+            ApplyConnectorFlags(model, BlockRegister(block, address), true);
             return;
-        case Offset(addr::UnitConfiguration):
+        case addr::UnitConfiguration:
             model.interpolationCode = b(n) & 7;
             model.minimumEdgeCode = b(n) & 0x38;
             return;
-        case Offset(addr::OsVersion):
-            model.osVersion = Value(block, n);
+        case addr::OsVersion:
+            model.osVersion = static_cast<std::int32_t>(BlockRegister(block, address));
             return;
-        case Offset(addr::CompensationWords):
+        case addr::CompensationWords:
             SetCompensationWord(model, 1, b(n) | (b(n + 1) << 8));
             SetCompensationWord(model, 2, b(n + 2) | (b(n + 3) << 8));
             return;
-        case Offset(addr::HomeMethods):
+        case addr::HomeMethods:
             model.connector(1).homeMethod = b(n) & 0xF;
             model.connector(2).homeMethod = b(n + 1) & 0xF;
             return;
         default:
             break;
     }
-    const auto value = static_cast<std::uint32_t>(Value(block, n));
+    const std::uint32_t value = BlockRegister(block, address);
     for (int k = 1; k <= 2; ++k) {
-        if (StoreRotaryRegister(model.connector(k), n - Offset(addr::RotaryBase(k)), value)) return;
+        if (StoreRotaryRegister(model.connector(k), address - addr::RotaryBase(k), value)) return;
     }
     for (int k = 2; k <= 4; ++k) {
-        if (StoreOutputRegister(model.connector(k), n - Offset(addr::GroupBase(k)), value)) return;
+        if (StoreOutputRegister(model.connector(k), address - addr::GroupBase(k), value)) return;
     }
 }
 
@@ -66,7 +57,9 @@ void DecodeParameterImage(ChannelModel& model, Block image,
     const Block block(model.parameterBlock);
     for (int n = 0; n < MemoryImageSize; n += 4) {
         if (progress) progress(n);
-        if (n < ParameterBlockSize) DecodeOffset(model, block, n);
+        if (n < ParameterBlockSize) {
+            DecodeRegister(model, block, BlockAddress(static_cast<std::size_t>(n)));
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "config/ChannelModel.h"
+#include "config/ParameterBlock.h"
 
 namespace vorn {
 
@@ -14,8 +15,7 @@ namespace vorn {
 // first; then, for n = 0, 4, ..., 2044, `progress(n)` runs (the window moves its bar) and the
 // register at offset n, if decoded, sets its model fields. No panel text, picture or combo box
 // changes: the window refreshes those when a connector is next selected.
-void DecodeParameterImage(ChannelModel& model,
-                          std::span<const std::uint8_t, ParameterBlockSize> image,
+void DecodeParameterImage(ChannelModel& model, ParameterBlockView image,
                           const std::function<void(int n)>& progress = {});
 
 // A firmware version as the title shows it: its three bytes "%02x%02x%02x", least significant

@@ -2,8 +2,8 @@
 
 #include "config/ChannelModelOps.h"
 #include "config/InterpolationTable.h"
+#include "config/ParameterBlock.h"
 #include "config/StatusTexts.h"
-#include "wire/LittleEndian.h"
 
 namespace vorn {
 
@@ -213,18 +213,15 @@ RegisterWrites SettingWrites(ChannelModel& model, EntryKind entryKind, int updat
 }
 
 bool CopiesToParameterBlock(std::uint16_t address) {
-    if (address < addr::ParameterBase || address > addr::ParameterEnd - 4) return false;
+    if (!InParameterBlock(address)) return false;
     return address != addr::UpdateNow && address != addr::UpdateAtOrigin &&
            address != addr::CountClear;
 }
 
 bool CopyToParameterBlock(std::span<std::uint8_t, ParameterBlockSize> block, std::uint16_t address,
                           std::uint32_t value) {
-    // The bound also keeps a raw write to 0x83FD..0x83FF from running past the block's end.
-    if (!CopiesToParameterBlock(address)) return false;
-    const std::size_t offset = address - addr::ParameterBase;
-    le::Write32(std::span<std::uint8_t, 4>(block.data() + offset, 4), value);
-    return true;
+    // The block's bound also keeps a raw write to 0x83FD..0x83FF from running past its end.
+    return CopiesToParameterBlock(address) && SetBlockRegister(block, address, value);
 }
 
 RegisterRefresh ApplyRegisterValue(ChannelModel& model, const RegisterValue& response) {

@@ -5,7 +5,7 @@
 
 #include "config/ChannelModel.h"
 #include "config/ChannelModelOps.h"
-#include "files/ParameterBlock.h"
+#include "config/ParameterBlock.h"
 #include "protocol/ImageDecoder.h"
 #include "wire/LittleEndian.h"
 

@@ -417,22 +417,16 @@ void CVORNDlg::OnCommand(int id) {
         case main_ids::BtnTest2:
             OnRawCommand(id);
             return;
-        case main_ids::BtnSave:
-        case main_ids::BtnOpen:
-        case main_ids::BtnCompareFile:
-            m_configuration.OnCommand(id);
-            return;
-        case main_ids::BtnOpenTable:
-        case main_ids::BtnCompOpenSp:
-        case main_ids::BtnDownloadTable:
-        case main_ids::BtnClearTable:
-        case main_ids::BtnSaveTableMem:
-        case main_ids::BtnWriteToMem:
-            m_tables.OnCommand(id);
-            return;
         default:
-            m_channelPanel.OnCommand(id);
-            return;
+            break;
+    }
+    // The configuration and table commands know their own buttons; the rest is the panel's.
+    if (ConfigurationCommands::Handles(id)) {
+        m_configuration.OnCommand(id);
+    } else if (TableCommands::Handles(id)) {
+        m_tables.OnCommand(id);
+    } else {
+        m_channelPanel.OnCommand(id);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "app/ConfigurationCommands.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -43,20 +44,23 @@ void ConfigurationCommands::Attach(IControls& controls, ITimers& timers) {
     m_timers = &timers;
 }
 
+const std::array<ConfigurationCommands::Button, 3> ConfigurationCommands::kButtons{{
+    {BtnSave, &ConfigurationCommands::OnSave},
+    {BtnOpen, &ConfigurationCommands::OnOpen},
+    {BtnCompareFile, &ConfigurationCommands::OnCompareWithFile},
+}};
+
+const ConfigurationCommands::Button* ConfigurationCommands::Find(int id) {
+    const auto button = std::ranges::find(kButtons, id, &Button::id);
+    return button == kButtons.end() ? nullptr : &*button;
+}
+
+bool ConfigurationCommands::Handles(int id) {
+    return Find(id) != nullptr;
+}
+
 void ConfigurationCommands::OnCommand(int id) {
-    switch (id) {
-        case BtnSave:
-            OnSave();
-            break;
-        case BtnOpen:
-            OnOpen();
-            break;
-        case BtnCompareFile:
-            OnCompareWithFile();
-            break;
-        default:
-            break;
-    }
+    if (const Button* button = Find(id)) (this->*button->run)();
 }
 
 bool ConfigurationCommands::ConnectedAndIdle() const {

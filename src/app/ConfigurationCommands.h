@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -39,7 +40,10 @@ class ConfigurationCommands {
 
     void Attach(IControls& controls, ITimers& timers);
 
-    // SAVE (1008), OPEN (1007) and "Compare" (1086); other ids are ignored.
+    // Whether `id` is SAVE (1008), OPEN (1007) or "Compare" (1086), so the main window hands it
+    // here.
+    static bool Handles(int id);
+    // Those three buttons; other ids are ignored.
     void OnCommand(int id);
     void OnSave();
     void OnOpen();
@@ -51,6 +55,14 @@ class ConfigurationCommands {
     void ReloadAfterDownload();
 
   private:
+    // Each button and what it runs: the one list of the ids this class answers.
+    struct Button {
+        int id;
+        void (ConfigurationCommands::*run)();
+    };
+    static const std::array<Button, 3> kButtons;
+    static const Button* Find(int id);
+
     bool ConnectedAndIdle() const;
     std::optional<IFiles::ReadResult> ReadChosenFile(const std::string& title);
     // The compare window for this block; true when the operator goes on.

@@ -67,30 +67,27 @@ void TableCommands::Attach(IControls& controls, ITimers& timers) {
     m_timers = &timers;
 }
 
+const std::array<TableCommands::Button, 6> TableCommands::kButtons{{
+    {BtnOpenTable, &TableCommands::OnOpenTable},
+    // Without the busy test and the questions.
+    {BtnCompOpenSp, &TableCommands::LoadByteList},
+    {BtnDownloadTable, &TableCommands::OnDownloadTable},
+    {BtnClearTable, &TableCommands::OnClearTable},
+    {BtnWriteToMem, &TableCommands::OnStoreConfiguration},
+    {BtnSaveTableMem, &TableCommands::OnReadTableMemory},
+}};
+
+const TableCommands::Button* TableCommands::Find(int id) {
+    const auto button = std::ranges::find(kButtons, id, &Button::id);
+    return button == kButtons.end() ? nullptr : &*button;
+}
+
+bool TableCommands::Handles(int id) {
+    return Find(id) != nullptr;
+}
+
 void TableCommands::OnCommand(int id) {
-    switch (id) {
-        case BtnOpenTable:
-            OnOpenTable();
-            break;
-        case BtnCompOpenSp:
-            // Without the busy test and the questions.
-            LoadByteList();
-            break;
-        case BtnDownloadTable:
-            OnDownloadTable();
-            break;
-        case BtnClearTable:
-            OnClearTable();
-            break;
-        case BtnWriteToMem:
-            OnStoreConfiguration();
-            break;
-        case BtnSaveTableMem:
-            OnReadTableMemory();
-            break;
-        default:
-            break;
-    }
+    if (const Button* button = Find(id)) (this->*button->run)();
 }
 
 bool TableCommands::ConnectedAndIdle() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -45,7 +46,10 @@ class TableCommands {
     // ends, finished or not.
     void SetLatchRelease(std::function<void()> release) { m_releaseLatch = std::move(release); }
 
-    // The table buttons (1020, 1022, 1025, 1056, 1060, 1061); other ids are ignored.
+    // Whether `id` is one of the table buttons (1020, 1022, 1025, 1056, 1060, 1061), so the main
+    // window hands it here.
+    static bool Handles(int id);
+    // The table buttons; other ids are ignored.
     void OnCommand(int id);
     // The conversion window's download request: the download without the question. False when
     // it did not start (no unit, busy, no table for the selected connector, the block refused);
@@ -68,6 +72,14 @@ class TableCommands {
     void FinishTransfer();
 
   private:
+    // Each table button and what it runs: the one list of the ids this class answers.
+    struct Button {
+        int id;
+        void (TableCommands::*run)();
+    };
+    static const std::array<Button, 6> kButtons;
+    static const Button* Find(int id);
+
     void OnOpenTable();
     void OnDownloadTable();
     void OnClearTable();

@@ -17,7 +17,8 @@ class FakeFiles : public IFiles {
         ReadResult result;
         const auto it = m_files.find(path);
         if (it == m_files.end() || m_unreadable.count(path) != 0) {
-            result.error = "Cannot read " + path;
+            result.failure = FileFailure::CannotRead;
+            result.error = FileFailureText(result.failure, path, {});
             return result;
         }
         result.ok = true;
@@ -29,9 +30,12 @@ class FakeFiles : public IFiles {
     }
     WriteResult write(const std::string& path, const std::vector<std::uint8_t>& bytes) override {
         m_writes.push_back(path);
-        if (m_unwritable.count(path) != 0) return {false, "Cannot write " + path};
+        if (m_unwritable.count(path) != 0) {
+            return {false, FileFailure::CannotWrite,
+                    FileFailureText(FileFailure::CannotWrite, path, {})};
+        }
         m_files[path] = bytes;
-        return {true, {}};
+        return {true, FileFailure::None, {}};
     }
 
     void put(const std::string& path, std::vector<std::uint8_t> bytes) {

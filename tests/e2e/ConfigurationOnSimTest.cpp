@@ -36,13 +36,13 @@ using namespace std::chrono_literals;
 using namespace main_ids;
 using test::Click;
 using test::EventLoop;
+using test::kLoadComplete;
 using test::kPatience;
 using test::Modal;
 using test::ModalAnswerer;
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr const char* kLoadComplete = "Load Complete!!";
 constexpr const char* kDownloadComplete = "Download Complete!!";
 constexpr const char* kQuestion = "불러온 데이터를 Device에 적용합니다.\n진행하시겠습니까?";
 // A register write and a block write, 1034 bytes at 11 ms, the unit's answers and a busy
@@ -52,7 +52,6 @@ constexpr auto kDownloadPatience = 90s;
 class ConfigurationOnSim : public test::ToolOnSim {
   protected:
     const ChannelModel& Model() { return m_tool->Logic().Model(); }
-    bool LoadsSeen(int n) { return m_answerer->BoxCount(kLoadComplete) == n && NoModal(); }
 };
 
 TEST_F(ConfigurationOnSim, ASavedConfigurationOpenedAfterAChangeIsWhatTheUnitHoldsAgain) {
@@ -101,9 +100,7 @@ TEST_F(ConfigurationOnSim, ASavedConfigurationOpenedAfterAChangeIsWhatTheUnitHol
     ASSERT_TRUE(StepsDone()) << m_answerer->Describe();
     EXPECT_EQ(compared, std::vector<std::string>{"CN3        Num. / Den.  3 / 8          1 / 4"});
     ASSERT_TRUE(m_tool->Logic().Transfer().busy);
-    ASSERT_TRUE(EventLoop::RunUntil([&] { return LoadsSeen(2); }, kDownloadPatience))
-        << m_answerer->Describe() << "\n"
-        << test::LogTail(*m_sim);
+    ASSERT_NO_FATAL_FAILURE(WaitForLoads(2, kDownloadPatience));
 
     EXPECT_EQ(m_answerer->Boxes(), (std::vector<std::string>{kLoadComplete, kQuestion,
                                                              kDownloadComplete, kLoadComplete}));
@@ -131,11 +128,7 @@ TEST_F(ConfigurationOnSim, ASavedConfigurationOpenedAfterAChangeIsWhatTheUnitHol
     ExpectPacedLine();
 
     // What the unit now holds, read back by a new connect: the file's block.
-    ASSERT_NO_FATAL_FAILURE(Click(Control(BtnCom)));
-    ASSERT_NO_FATAL_FAILURE(Click(Control(BtnConnect)));
-    ASSERT_TRUE(EventLoop::RunUntil([&] { return LoadsSeen(3); }, kPatience))
-        << m_answerer->Describe() << "\n"
-        << test::LogTail(*m_sim);
+    ASSERT_NO_FATAL_FAILURE(ConnectAndLoad());
     EXPECT_EQ(Bytes(Model().parameterBlock.begin(), Model().parameterBlock.end()), block);
     EXPECT_EQ(Model().connector(3).numerator, 1);
     EXPECT_EQ(Model().connector(3).denominator, 4);

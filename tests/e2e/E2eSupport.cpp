@@ -57,15 +57,4 @@ std::string LogTail(const SimProcess& sim, int lines) {
     return text;
 }
 
-QProcessEnvironment ToolEnvironment(const QString& home, bool offscreen) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(variable));
-    if (offscreen)
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    return environment;
-}
-
 }  // namespace vorn::test

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QProcessEnvironment>
-#include <QString>
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -25,11 +23,5 @@ int FindConnectFrames(const SimLog& log, std::size_t from = 0);
 std::string DescribeFrames(const SimLog& log, std::size_t from = 0);
 // The last lines of the simulator's log, for failure messages.
 std::string LogTail(const SimProcess& sim, int lines = 40);
-
-// The environment of a vorn-manager process in a test: this one's, with `home` as HOME and
-// home/.config as XDG_CONFIG_HOME (whatever the tool keeps there stays in the test's folder),
-// and no display: offscreen with `offscreen`, else none at all (no DISPLAY, WAYLAND_DISPLAY
-// or QT_QPA_PLATFORM).
-QProcessEnvironment ToolEnvironment(const QString& home, bool offscreen);
 
 }  // namespace vorn::test

@@ -25,13 +25,10 @@ namespace vorn {
 namespace {
 
 using namespace main_ids;
-using test::Click;
 using test::EventLoop;
 using test::kPatience;
 using test::Modal;
 using test::ModalAnswerer;
-using test::RunUntilLog;
-using test::SimLog;
 
 class PulledAdapterOnSim : public test::ToolOnSim {};
 
@@ -76,21 +73,8 @@ TEST_F(PulledAdapterOnSim, ThePortsReportDisconnectsTheWindowWhileNoTickRunsAndC
         << Controls().picture(PicLink);
 
     // The adapter back in: Connect loads the unit again.
-    ASSERT_EQ(kill(m_sim->Pid(), SIGUSR1), 0);
-    ASSERT_TRUE(RunUntilLog(
-        *m_sim, [](const SimLog& log) { return !log.cable.empty() && log.cable.back().plugged; },
-        kPatience))
-        << test::LogTail(*m_sim);
-    const std::size_t from = ReceivedCount();
-    ASSERT_NO_FATAL_FAILURE(Click(Control(BtnCom)));
-    ASSERT_NO_FATAL_FAILURE(Click(Control(BtnConnect)));
-    EXPECT_TRUE(m_tool->Logic().Connected());
-    ASSERT_TRUE(EventLoop::RunUntil([&] { return m_answerer->BoxCount(test::kLoadComplete) == 2; },
-                                    kPatience))
-        << m_answerer->Describe() << "\n"
-        << test::LogTail(*m_sim);
-    EXPECT_GE(test::FindConnectFrames(m_sim->ReadLog(), from), static_cast<int>(from));
-    EXPECT_EQ(Controls().title(), test::kLoadedTitle);
+    ASSERT_NO_FATAL_FAILURE(PlugCable());
+    ASSERT_NO_FATAL_FAILURE(ConnectAndLoad());
     ExpectPacedLine();
     EXPECT_TRUE(m_answerer->Surprises().empty()) << m_answerer->Describe();
 }

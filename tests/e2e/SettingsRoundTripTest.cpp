@@ -38,7 +38,6 @@ using test::kPatience;
 using test::RunUntilLog;
 using test::SimLog;
 
-using test::kLoadComplete;
 using test::kLoadedTitle;
 
 struct Write {
@@ -438,15 +437,7 @@ TEST_F(SettingsRoundTrip, SetConfigWritesTheCombosCodesAndTheUnitReportsThemOnTh
     EXPECT_EQ(Selected(ComboMinEdge), "f. 1.4us");
 
     // Connecting again reads the unit identity, which carries the codes the unit now runs with.
-    const std::size_t from = m_sim->ReadLog().received.size();
-    ASSERT_NO_FATAL_FAILURE(Click(Control(BtnCom)));
-    ASSERT_NO_FATAL_FAILURE(Click(Control(BtnConnect)));
-    ASSERT_TRUE(
-        EventLoop::RunUntil([&] { return m_answerer->BoxCount(kLoadComplete) == 2; }, kPatience))
-        << "no second \"Load Complete!!\"; " << m_answerer->Describe() << "\n"
-        << test::LogTail(*m_sim);
-    EXPECT_GE(test::FindConnectFrames(m_sim->ReadLog(), from), static_cast<int>(from));
-    EXPECT_EQ(Controls().title(), kLoadedTitle);
+    ASSERT_NO_FATAL_FAILURE(ConnectAndLoad());
     EXPECT_EQ(Selected(ComboInterpolation), "x125");
     EXPECT_EQ(Selected(ComboMinEdge), "f. 1.4us");
     EXPECT_EQ(m_tool->Logic().Model().interpolationCode, 5);

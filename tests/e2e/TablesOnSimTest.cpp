@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <QDesktopServices>
 #include <QFile>
@@ -56,7 +55,6 @@ using namespace main_ids;
 using test::Click;
 using test::EventLoop;
 using test::kPatience;
-using test::RunUntilLog;
 using test::SimLog;
 
 using Bytes = std::vector<std::uint8_t>;
@@ -179,11 +177,7 @@ TEST_F(TablesOnSim, ACablePulledDuringADownloadEndsInTheTimeoutAndTheWindowConne
     // A few slices on the wire, then the cable goes; by signal, so the window never waits.
     ASSERT_TRUE(
         EventLoop::RunUntil([&] { return Controls().progress(Progress) >= 128; }, kPatience));
-    ASSERT_EQ(kill(m_sim->Pid(), SIGUSR1), 0);
-    ASSERT_TRUE(RunUntilLog(
-        *m_sim, [](const SimLog& log) { return !log.cable.empty() && !log.cable.back().plugged; },
-        kPatience))
-        << test::LogTail(*m_sim);
+    ASSERT_NO_FATAL_FAILURE(PullCable());
 
     // The rest of the block goes out into nothing, no report comes, and ten seconds later the
     // transfer ends; then the link watchdog finds the unit gone.
@@ -200,19 +194,8 @@ TEST_F(TablesOnSim, ACablePulledDuringADownloadEndsInTheTimeoutAndTheWindowConne
         << "connected " << m_tool->Logic().Connected() << ", width " << Width();
 
     // Plugged in again, the operator connects and the unit loads as at start-up.
-    ASSERT_EQ(kill(m_sim->Pid(), SIGUSR1), 0);
-    ASSERT_TRUE(RunUntilLog(
-        *m_sim, [](const SimLog& log) { return !log.cable.empty() && log.cable.back().plugged; },
-        kPatience))
-        << test::LogTail(*m_sim);
-    ASSERT_NO_FATAL_FAILURE(Click(Control(BtnCom)));
-    ASSERT_NO_FATAL_FAILURE(Click(Control(BtnConnect)));
-    ASSERT_TRUE(EventLoop::RunUntil(
-        [&] { return m_answerer->BoxCount(test::kLoadComplete) == 2 && NoModal(); }, kPatience))
-        << m_answerer->Describe() << "\n"
-        << test::LogTail(*m_sim);
-    EXPECT_TRUE(m_tool->Logic().Connected());
-    EXPECT_EQ(Controls().title(), test::kLoadedTitle);
+    ASSERT_NO_FATAL_FAILURE(PlugCable());
+    ASSERT_NO_FATAL_FAILURE(ConnectAndLoad());
     EXPECT_TRUE(m_answerer->Surprises().empty()) << m_answerer->Describe();
 }
 

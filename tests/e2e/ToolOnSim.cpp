@@ -1,5 +1,7 @@
 #include "ToolOnSim.h"
 
+#include <signal.h>
+
 #include <QApplication>
 #include <QFile>
 #include <utility>
@@ -7,6 +9,9 @@
 #include "E2eSupport.h"
 #include "EventLoop.h"
 #include "LinePacing.h"
+#include "Operator.h"
+#include "app/CVORNDlg.h"
+#include "app/MainWindowIds.h"
 #include "platform/qt/QtControls.h"
 #include "platform/qt/QtWindowHost.h"
 
@@ -16,18 +21,69 @@ void ToolOnSim::SetUp() {
     m_sim = std::make_unique<SimProcess>(SimArguments());
     ASSERT_TRUE(m_sim->Start()) << m_sim->Error();
     ASSERT_TRUE(m_folder.isValid());
+    m_tool = AssembleTool(m_folder);
+    m_answerer = std::make_unique<ModalAnswerer>(m_tool->Windows());
+}
+
+std::unique_ptr<AppAssembly> ToolOnSim::AssembleTool(const QTemporaryDir& folder) const {
     AppOptions options;
     options.deviceFormat = m_sim->DeviceFormat();
-    options.rememberedPortFile = m_folder.filePath(QStringLiteral("init.cfg")).toStdString();
-    m_tool = std::make_unique<AppAssembly>(std::move(options));
-    m_answerer = std::make_unique<ModalAnswerer>(m_tool->Windows());
+    options.rememberedPortFile = folder.filePath(QStringLiteral("init.cfg")).toStdString();
+    return std::make_unique<AppAssembly>(std::move(options));
 }
 
 void ToolOnSim::StartAndLoad() {
     ASSERT_TRUE(m_tool->Start());
-    ASSERT_TRUE(
-        EventLoop::RunUntil([&] { return m_answerer->BoxCount(kLoadComplete) == 1; }, kPatience))
-        << "no \"" << kLoadComplete << "\"; " << m_answerer->Describe() << "\n"
+    ASSERT_NO_FATAL_FAILURE(WaitForLoads(1));
+}
+
+bool ToolOnSim::LoadsDone(int loads) const {
+    return m_answerer->BoxCount(kLoadComplete) == loads && NoModal();
+}
+
+void ToolOnSim::WaitForLoads(int loads, std::chrono::milliseconds timeout) {
+    ASSERT_TRUE(EventLoop::RunUntil([&] { return LoadsDone(loads); }, timeout))
+        << "not " << loads << " \"" << kLoadComplete << "\" answered; " << m_answerer->Describe()
+        << "\n"
+        << LogTail(*m_sim);
+}
+
+void ToolOnSim::PressConnect() {
+    ASSERT_NO_FATAL_FAILURE(Click(Control(main_ids::BtnCom)));
+    ASSERT_NO_FATAL_FAILURE(Click(Control(main_ids::BtnConnect)));
+}
+
+void ToolOnSim::ConnectAndLoad(const std::function<void()>& pressed) {
+    const int loads = m_answerer->BoxCount(kLoadComplete);
+    const std::size_t from = ReceivedCount();
+    ASSERT_NO_FATAL_FAILURE(PressConnect());
+    EXPECT_TRUE(m_tool->Logic().Connected());
+    if (pressed) {
+        ASSERT_NO_FATAL_FAILURE(pressed());
+    }
+    ASSERT_NO_FATAL_FAILURE(WaitForLoads(loads + 1));
+    const SimLog log = m_sim->ReadLog();
+    EXPECT_GE(FindConnectFrames(log, from), static_cast<int>(from)) << DescribeFrames(log, from);
+    EXPECT_TRUE(m_tool->Logic().Connected());
+    EXPECT_EQ(Controls().title(), kLoadedTitle);
+}
+
+void ToolOnSim::PullCable() {
+    ToggleCable(false);
+}
+
+void ToolOnSim::PlugCable() {
+    ToggleCable(true);
+}
+
+void ToolOnSim::ToggleCable(bool plugged) {
+    ASSERT_EQ(kill(m_sim->Pid(), SIGUSR1), 0);
+    ASSERT_TRUE(RunUntilLog(
+        *m_sim,
+        [plugged](const SimLog& log) {
+            return !log.cable.empty() && log.cable.back().plugged == plugged;
+        },
+        kPatience))
         << LogTail(*m_sim);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "ModalAnswerer.h"
+#include "Patience.h"
 #include "SimProcess.h"
 #include "app/qt/AppAssembly.h"
 
@@ -41,8 +43,23 @@ class ToolOnSim : public testing::Test {
 
     void SetUp() override;
 
+    // A tool on the simulated unit that remembers its port in `folder`.
+    std::unique_ptr<AppAssembly> AssembleTool(const QTemporaryDir& folder) const;
     // Starts the tool and waits for the load to end; the answerer presses the box's OK.
     void StartAndLoad();
+    // Waits until "Load Complete!!" has been seen `loads` times and answered.
+    void WaitForLoads(int loads, std::chrono::milliseconds timeout = kPatience);
+    bool LoadsDone(int loads) const;
+    // The operator's Connect: the port list's button, then Connect in it.
+    void PressConnect();
+    // Connect, and the load it brings: the connect frames reach the unit and one more
+    // "Load Complete!!" ends it, with the unit's versions in the title. `pressed` looks at the
+    // window once Connect is pressed, before the load.
+    void ConnectAndLoad(const std::function<void()>& pressed = {});
+    // The cable pulled or plugged in again by signal (each one toggles it), so the window never
+    // waits for the simulator, and the event loop turned until the simulator's log shows it.
+    void PullCable();
+    void PlugCable();
     // What to enter in the next Parameter Setup; any other dialog is a surprise.
     void ExpectEntry(Entry entry);
     // Every byte the unit received so far came paced, as far as a late read lets the line show
@@ -71,6 +88,7 @@ class ToolOnSim : public testing::Test {
     std::unique_ptr<ModalAnswerer> m_answerer;
 
   private:
+    void ToggleCable(bool plugged);
     void ExpectNextStep();
     std::deque<ModalAnswerer::Action> m_steps;
 };

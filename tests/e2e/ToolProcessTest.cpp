@@ -1,26 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdint>
 #include <vector>
 
 #include "E2eSupport.h"
-#include "EventLoop.h"
 #include "LinePacing.h"
 #include "SimLog.h"
 #include "SimProcess.h"
+#include "ToolProcess.h"
 #include "wire/Codes.h"
 
 namespace vorn {
 namespace {
 
 using namespace std::chrono_literals;
-using test::EventLoop;
-using test::kPatience;
-using test::RunUntilLog;
 using test::SimLog;
 
 std::string ReadAll(const QString& path) {
@@ -43,25 +39,11 @@ TEST(ToolProcess, ConnectsLoadsRemembersThePortSurvivesAPulledCableAndEndsOnSigt
     ASSERT_TRUE(sim.Start()) << sim.Error();
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
-    const QString output = work.filePath(QStringLiteral("output.txt"));
     const QString home = work.filePath(QStringLiteral("home"));
     ASSERT_TRUE(WriteAll(work.filePath(QStringLiteral("init.cfg")), "PORT 5\n"));
 
-    QProcess tool;
-    tool.setWorkingDirectory(work.path());
-    tool.setProcessEnvironment(test::ToolEnvironment(home, true));
-    // To a file, so a talkative tool never blocks on a full pipe.
-    tool.setProcessChannelMode(QProcess::MergedChannels);
-    tool.setStandardOutputFile(output);
-    tool.start(QStringLiteral(VORN_MANAGER_PATH),
-               {QStringLiteral("--device-format"), QString::fromStdString(sim.DeviceFormat())});
-    ASSERT_TRUE(tool.waitForStarted(5000)) << tool.errorString().toStdString();
-
-    ASSERT_TRUE(RunUntilLog(
-        sim, [](const SimLog& log) { return log.SentCount(rsp::MemoryBlock) > 0; }, kPatience))
-        << "the unit sent no memory block\n"
-        << test::LogTail(sim) << "tool output:\n"
-        << ReadAll(output);
+    test::ToolProcess tool(work.path().toStdString(), home.toStdString());
+    ASSERT_TRUE(tool.StartOnAndLoad(sim)) << tool.Error();
 
     const SimLog log = sim.ReadLog();
     ASSERT_GE(log.received.size(), 3u) << test::DescribeFrames(log);
@@ -77,19 +59,14 @@ TEST(ToolProcess, ConnectsLoadsRemembersThePortSurvivesAPulledCableAndEndsOnSigt
     // "Load Complete!!" now waits for an OK nobody outside can give; the port still watches the
     // line and sees the hang-up. The tool may take its time over it, but must not end.
     ASSERT_TRUE(sim.PullCable()) << sim.Error();
-    EventLoop::RunFor(1500ms);
-    ASSERT_EQ(tool.state(), QProcess::Running) << "the tool ended after the pull:\n"
-                                               << ReadAll(output);
+    ASSERT_FALSE(tool.Process().WaitForExit(1500ms)) << "the tool ended after the pull:\n"
+                                                     << tool.Output();
     ASSERT_TRUE(sim.PlugCable()) << sim.Error();
-    EventLoop::RunFor(500ms);
-    ASSERT_EQ(tool.state(), QProcess::Running) << ReadAll(output);
+    ASSERT_FALSE(tool.Process().WaitForExit(500ms)) << tool.Output();
 
-    tool.terminate();
-    ASSERT_TRUE(
-        EventLoop::RunUntil([&] { return tool.state() == QProcess::NotRunning; }, kPatience))
-        << "the tool did not end on SIGTERM";
-    EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit) << ReadAll(output);
-    EXPECT_EQ(tool.exitCode(), 0) << ReadAll(output);
+    ASSERT_TRUE(tool.Terminate()) << "the tool did not end on SIGTERM";
+    EXPECT_TRUE(tool.Process().Exit().exited) << tool.Output();
+    EXPECT_EQ(tool.Process().Exit().code, 0) << tool.Output();
 
     EXPECT_EQ(sim.Stop(), 0) << sim.Output();
     const SimLog final = sim.ReadLog();

@@ -1,26 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <string>
+#include <vector>
 
-#include "E2eSupport.h"
-#include "EventLoop.h"
-#include "SimLog.h"
+#include "ChildProcess.h"
 #include "SimProcess.h"
-#include "wire/Codes.h"
+#include "ToolProcess.h"
 
 // How vorn-manager starts as a process: what it says without a window, and where it keeps
 // init.cfg when it was not started from a folder that holds one (as from a desktop entry).
 namespace vorn {
 namespace {
 
-using test::EventLoop;
-using test::kPatience;
-using test::SimLog;
+using test::ToolProcess;
 
 std::string ReadAll(const QString& path) {
     QFile file(path);
@@ -34,37 +29,21 @@ bool WriteAll(const QString& path, const QByteArray& bytes) {
 }
 
 struct Ended {
-    QProcess::ExitStatus status = QProcess::CrashExit;
-    int code = -1;
+    test::ChildExit exit;
     std::string out;
     std::string err;
 };
 
-// The tool in `folder`, with its home in there too, run to its end.
-Ended RunTool(const QTemporaryDir& folder, const QStringList& arguments, bool offscreen) {
-    QProcess tool;
-    tool.setWorkingDirectory(folder.path());
-    tool.setProcessEnvironment(
-        test::ToolEnvironment(folder.filePath(QStringLiteral("home")), offscreen));
-    tool.start(QStringLiteral(VORN_MANAGER_PATH), arguments);
+// The tool in `folder`, with its home in there too, run to its end (killed after the patience).
+Ended RunTool(const QTemporaryDir& folder, const std::vector<std::string>& arguments,
+              ToolProcess::Display display) {
+    ToolProcess tool(folder.path().toStdString(),
+                     folder.filePath(QStringLiteral("home")).toStdString(), display);
     Ended ended;
-    if (!tool.waitForStarted(5000)) return ended;
-    // waitForFinished may return early (an error on a pipe, or an end it saw while starting):
-    // the process's state decides, within the patience.
-    QElapsedTimer waited;
-    waited.start();
-    while (tool.state() != QProcess::NotRunning && waited.elapsed() < kPatience.count()) {
-        tool.waitForFinished(100);
-    }
-    if (tool.state() != QProcess::NotRunning) {
-        tool.kill();
-        tool.waitForFinished(5000);
-        return ended;
-    }
-    ended.status = tool.exitStatus();
-    ended.code = tool.exitCode();
-    ended.out = tool.readAllStandardOutput().toStdString();
-    ended.err = tool.readAllStandardError().toStdString();
+    if (!tool.Start(arguments)) return ended;
+    ended.exit = tool.Process().End();
+    ended.out = tool.Process().Out();
+    ended.err = tool.Process().Err();
     return ended;
 }
 
@@ -86,9 +65,9 @@ TEST(ToolStart, TellsItsVersionWithoutADisplay) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     for (const char* option : {"--version", "-v"}) {
-        const Ended ended = RunTool(folder, {QString::fromLatin1(option)}, false);
-        EXPECT_EQ(ended.status, QProcess::NormalExit) << option;
-        EXPECT_EQ(ended.code, 0) << option << ended.err;
+        const Ended ended = RunTool(folder, {option}, ToolProcess::Display::None);
+        EXPECT_TRUE(ended.exit.exited) << option << " " << ended.exit.Describe();
+        EXPECT_EQ(ended.exit.code, 0) << option << ended.err;
         EXPECT_EQ(ended.out, std::string("vorn-manager ") + VORN_PROJECT_VERSION + "\n") << option;
         EXPECT_EQ(ended.err, "") << option;
     }
@@ -97,11 +76,11 @@ TEST(ToolStart, TellsItsVersionWithoutADisplay) {
 TEST(ToolStart, WithoutADisplaySaysWhyAndEndsWithUsageStatusInsteadOfAborting) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    for (const QStringList& arguments :
-         {QStringList{}, QStringList{QStringLiteral("--device-format"), QStringLiteral("/x%d")}}) {
-        const Ended ended = RunTool(folder, arguments, false);
-        EXPECT_EQ(ended.status, QProcess::NormalExit) << ended.err;
-        EXPECT_EQ(ended.code, 2) << ended.err;
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, std::vector<std::string>{"--device-format", "/x%d"}}) {
+        const Ended ended = RunTool(folder, arguments, ToolProcess::Display::None);
+        EXPECT_TRUE(ended.exit.exited) << ended.exit.Describe() << " " << ended.err;
+        EXPECT_EQ(ended.exit.code, 2) << ended.err;
         EXPECT_NE(ended.err.find("no display"), std::string::npos) << ended.err;
         EXPECT_NE(ended.err.find("QT_QPA_PLATFORM"), std::string::npos) << ended.err;
         EXPECT_EQ(ended.out, "");
@@ -126,21 +105,11 @@ TEST(ToolStart, KeepsThePortInTheConfigurationFolderWhenTheStartFolderHasNoInitC
     const QString remembered = config + QStringLiteral("/init.cfg");
     ASSERT_TRUE(WriteAll(remembered, "PORT 9"));
 
-    QProcess tool;
-    tool.setWorkingDirectory(work.path());
-    tool.setProcessEnvironment(test::ToolEnvironment(home, true));
-    tool.setProcessChannelMode(QProcess::MergedChannels);
-    tool.setStandardOutputFile(QProcess::nullDevice());
-    tool.start(QStringLiteral(VORN_MANAGER_PATH),
-               {QStringLiteral("--device-format"), QString::fromStdString(sim.DeviceFormat())});
-    ASSERT_TRUE(tool.waitForStarted(5000)) << tool.errorString().toStdString();
+    ToolProcess tool(work.path().toStdString(), home.toStdString());
     // Written when the port opened, before the connect's frames go out.
-    const bool loaded = test::RunUntilLog(
-        sim, [](const SimLog& log) { return log.SentCount(rsp::MemoryBlock) > 0; }, kPatience);
-    tool.terminate();
-    EXPECT_TRUE(
-        EventLoop::RunUntil([&] { return tool.state() == QProcess::NotRunning; }, kPatience));
-    ASSERT_TRUE(loaded) << test::LogTail(sim);
+    const bool loaded = tool.StartOnAndLoad(sim);
+    EXPECT_TRUE(tool.Terminate()) << tool.Output();
+    ASSERT_TRUE(loaded) << tool.Error();
 
     EXPECT_EQ(ReadAll(remembered), "COMPORT=  9");
     EXPECT_FALSE(QFile::exists(work.filePath(QStringLiteral("init.cfg"))))

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <cstdint>
 #include <string>
@@ -38,10 +37,7 @@ TEST_F(ToolWindow, LoadsTheUnitShowsItsVersionsAndConfigurationThenKeepsTheLinkA
     ASSERT_TRUE(m_tool->Start());
     EXPECT_EQ(Controls().title(), "VORN");
     EXPECT_EQ(Width(), 222);
-    ASSERT_TRUE(
-        EventLoop::RunUntil([&] { return m_answerer->BoxCount(kLoadComplete) == 1; }, kPatience))
-        << "no \"Load Complete!!\"; " << m_answerer->Describe() << "\n"
-        << test::LogTail(*m_sim);
+    ASSERT_NO_FATAL_FAILURE(WaitForLoads(1));
     {
         const SimLog log = m_sim->ReadLog();
         EXPECT_EQ(test::FindConnectFrames(log), 0) << test::DescribeFrames(log);
@@ -190,8 +186,7 @@ TEST_F(ToolWindow, PulledCableLosesTheLinkAndConnectBringsTheUnitBack) {
     ASSERT_NO_FATAL_FAILURE(Click(Control(BtnCom)));
     ASSERT_EQ(Width(), 310);
 
-    // Pulled by signal, so the window thread never waits for the simulator.
-    ASSERT_EQ(kill(m_sim->Pid(), SIGUSR1), 0);
+    ASSERT_NO_FATAL_FAILURE(PullCable());
     const bool lost = EventLoop::RunUntil(
         [&] {
             const Rect r = Controls().windowRect();
@@ -201,35 +196,13 @@ TEST_F(ToolWindow, PulledCableLosesTheLinkAndConnectBringsTheUnitBack) {
     ASSERT_TRUE(lost) << "connected " << m_tool->Logic().Connected() << ", width " << Width()
                       << "\n"
                       << test::LogTail(*m_sim);
-    ASSERT_TRUE(RunUntilLog(
-        *m_sim, [](const SimLog& log) { return !log.cable.empty() && !log.cable.back().plugged; },
-        kPatience))
-        << test::LogTail(*m_sim);
     ASSERT_TRUE(EventLoop::RunUntil(
         [&] { return Controls().picture(PicLink).find("link_off") != std::string::npos; },
         kPatience))
         << Controls().picture(PicLink);
 
-    ASSERT_EQ(kill(m_sim->Pid(), SIGUSR1), 0);
-    ASSERT_TRUE(RunUntilLog(
-        *m_sim, [](const SimLog& log) { return !log.cable.empty() && log.cable.back().plugged; },
-        kPatience))
-        << test::LogTail(*m_sim);
-    const std::size_t from = ReceivedCount();
-    ASSERT_NO_FATAL_FAILURE(Click(Control(BtnCom)));
-    ASSERT_NO_FATAL_FAILURE(Click(Control(BtnConnect)));
-    EXPECT_TRUE(m_tool->Logic().Connected());
-    EXPECT_EQ(Width(), 222);
-
-    ASSERT_TRUE(
-        EventLoop::RunUntil([&] { return m_answerer->BoxCount(kLoadComplete) == 2; }, kPatience))
-        << "no second \"Load Complete!!\"; " << m_answerer->Describe() << "\n"
-        << test::LogTail(*m_sim);
-    const SimLog log = m_sim->ReadLog();
-    EXPECT_GE(test::FindConnectFrames(log, from), static_cast<int>(from))
-        << test::DescribeFrames(log, from);
-    EXPECT_TRUE(m_tool->Logic().Connected());
-    EXPECT_EQ(Controls().title(), kLoadedTitle);
+    ASSERT_NO_FATAL_FAILURE(PlugCable());
+    ASSERT_NO_FATAL_FAILURE(ConnectAndLoad([&] { EXPECT_EQ(Width(), 222); }));
     EXPECT_TRUE(Controls().picture(PicLink).find("link_on") != std::string::npos)
         << Controls().picture(PicLink);
     ExpectPacedLine();
@@ -248,8 +221,7 @@ TEST_F(ToolWindow, ConnectPressedAgainDuringALoadEndsInTheUnitsOwnConfiguration)
     int loads = 1;
     for (int afterRead = 100; afterRead <= 1050; afterRead += 50) {
         const std::size_t from = ReceivedCount();
-        ASSERT_NO_FATAL_FAILURE(Click(Control(BtnCom)));
-        ASSERT_NO_FATAL_FAILURE(Click(Control(BtnConnect)));
+        ASSERT_NO_FATAL_FAILURE(PressConnect());
         ASSERT_TRUE(RunUntilLog(
             *m_sim,
             [from](const SimLog& log) {
@@ -261,8 +233,7 @@ TEST_F(ToolWindow, ConnectPressedAgainDuringALoadEndsInTheUnitsOwnConfiguration)
             kPatience))
             << test::LogTail(*m_sim);
         EventLoop::RunFor(std::chrono::milliseconds(afterRead));
-        ASSERT_NO_FATAL_FAILURE(Click(Control(BtnCom)));
-        ASSERT_NO_FATAL_FAILURE(Click(Control(BtnConnect)));
+        ASSERT_NO_FATAL_FAILURE(PressConnect());
         ++loads;
         const bool loaded = EventLoop::RunUntil(
             [&] {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <memory>
@@ -14,6 +13,7 @@
 #include "SimLog.h"
 #include "TestFrames.h"
 #include "ToolOnSim.h"
+#include "ToolProcess.h"
 #include "app/CVORNDlg.h"
 #include "app/MainWindowIds.h"
 #include "app/qt/AppAssembly.h"
@@ -39,13 +39,7 @@ using test::SimLog;
 class TwoToolsOnSim : public test::ToolOnSim {
   protected:
     // Another tool on the same port, with a remembered port of its own (port 5, the sim's).
-    std::unique_ptr<AppAssembly> SecondTool() {
-        AppOptions options;
-        options.deviceFormat = m_sim->DeviceFormat();
-        options.rememberedPortFile =
-            m_secondFolder.filePath(QStringLiteral("init.cfg")).toStdString();
-        return std::make_unique<AppAssembly>(std::move(options));
-    }
+    std::unique_ptr<AppAssembly> SecondTool() { return AssembleTool(m_secondFolder); }
 
     static std::string LinkTip(AppAssembly& tool) {
         // The tip as the operator reads it, the lines the control wrapped it into joined again.
@@ -118,39 +112,20 @@ TEST_F(TwoToolsOnSim, TheSecondWindowIsRefusedWithTheInUseRemedyAndTheFirstKeeps
 
 // The first is the program, as an operator starts it twice: it holds the port from its start.
 TEST_F(TwoToolsOnSim, AWindowStartedBesideTheRunningProgramIsRefusedUntilTheProgramEnds) {
-    QProcess first;
-    // In a folder of its own, with a home of its own where it remembers its port.
-    first.setProcessEnvironment(
-        test::ToolEnvironment(m_secondFolder.filePath(QStringLiteral("home")), true));
-    first.setWorkingDirectory(m_secondFolder.path());
-    first.setProcessChannelMode(QProcess::MergedChannels);
-    first.setStandardOutputFile(m_secondFolder.filePath(QStringLiteral("first.txt")));
-    first.start(QStringLiteral(VORN_MANAGER_PATH),
-                {QStringLiteral("--device-format"), QString::fromStdString(m_sim->DeviceFormat())});
-    ASSERT_TRUE(first.waitForStarted(5000)) << first.errorString().toStdString();
-    // Its port is open once the unit has answered it.
-    ASSERT_TRUE(RunUntilLog(
-        *m_sim, [](const SimLog& log) { return log.SentCount(rsp::MemoryBlock) > 0; }, kPatience))
-        << test::LogTail(*m_sim);
+    // In a folder of its own, with a home of its own where it remembers its port; its port is
+    // open once the unit has answered it.
+    test::ToolProcess first(m_secondFolder.path().toStdString(),
+                            m_secondFolder.filePath(QStringLiteral("home")).toStdString());
+    ASSERT_TRUE(first.StartOnAndLoad(*m_sim)) << first.Error();
 
     // This test's own window is the second here.
     ASSERT_TRUE(m_tool->Start());
     EXPECT_FALSE(m_tool->Logic().Connected());
     EXPECT_EQ(LinkTip(*m_tool), InUseText());
-    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_TRUE(first.Process().Running());
 
-    first.terminate();
-    ASSERT_TRUE(
-        EventLoop::RunUntil([&] { return first.state() == QProcess::NotRunning; }, kPatience));
-    const std::size_t from = ReceivedCount();
-    ASSERT_NO_FATAL_FAILURE(Click(Control(BtnCom)));
-    ASSERT_NO_FATAL_FAILURE(Click(Control(BtnConnect)));
-    EXPECT_TRUE(m_tool->Logic().Connected());
-    ASSERT_TRUE(EventLoop::RunUntil([&] { return m_answerer->BoxCount(test::kLoadComplete) == 1; },
-                                    kPatience))
-        << m_answerer->Describe() << "\n"
-        << test::LogTail(*m_sim);
-    EXPECT_GE(test::FindConnectFrames(m_sim->ReadLog(), from), static_cast<int>(from));
+    ASSERT_TRUE(first.Terminate()) << first.Output();
+    ASSERT_NO_FATAL_FAILURE(ConnectAndLoad());
     EXPECT_EQ(LinkTip(*m_tool), "");
     EXPECT_TRUE(m_answerer->Surprises().empty()) << m_answerer->Describe();
 }

@@ -2,13 +2,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <fstream>
 #include <iterator>
 
@@ -188,39 +185,6 @@ Bytes Binary(std::size_t size) {
                               : static_cast<std::uint8_t>(kNothing[i % kNothing.size()]);
     }
     return bytes;
-}
-
-ChildRun RunWithFileSizeLimit(std::uintmax_t limitBytes, const std::function<std::string()>& run) {
-    int channel[2];
-    if (::pipe(channel) != 0) return {};
-    const pid_t child = ::fork();
-    if (child < 0) return {};
-    if (child == 0) {
-        ::close(channel[0]);
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{limitBytes, limitBytes};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
-        const std::string seen = run();
-        std::size_t sent = 0;
-        while (sent < seen.size()) {
-            const ssize_t n = ::write(channel[1], seen.data() + sent, seen.size() - sent);
-            if (n <= 0) ::_exit(3);
-            sent += static_cast<std::size_t>(n);
-        }
-        ::_exit(testing::Test::HasFailure() ? 4 : 0);
-    }
-    ::close(channel[1]);
-    ChildRun result;
-    char buffer[4096];
-    ssize_t n = 0;
-    while ((n = ::read(channel[0], buffer, sizeof buffer)) > 0) {
-        result.seen.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(channel[0]);
-    int status = 0;
-    result.finished =
-        ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return result;
 }
 
 }  // namespace vorn::test

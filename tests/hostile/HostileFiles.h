@@ -91,13 +91,4 @@ inline constexpr std::uintmax_t HugeFileSize = 100u << 20;
 // Just below what the table commands read whole: the largest text they look at.
 inline constexpr std::size_t LargestText = (16u << 20) - 64;
 
-// The window logic run in a child process under a file size limit, so a write fails half-way as
-// on a full disk: SIGXFSZ ignored, setrlimit(RLIMIT_FSIZE). The child's `run` returns what it
-// saw (the boxes' texts), handed back through a pipe, which the limit does not bound.
-struct ChildRun {
-    bool finished = false;  // exited normally with 0
-    std::string seen;
-};
-ChildRun RunWithFileSizeLimit(std::uintmax_t limitBytes, const std::function<std::string()>& run);
-
 }  // namespace vorn::test

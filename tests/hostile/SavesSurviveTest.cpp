@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "CompFixtures.h"
+#include "FileSizeLimit.h"
 #include "HostileWindow.h"
 #include "app/ConversionIds.h"
 #include "app/MainWindowIds.h"

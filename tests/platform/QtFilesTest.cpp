@@ -1,16 +1,13 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <csignal>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "FileSizeLimit.h"
 #include "platform/qt/QtFiles.h"
 
 // QtFiles on the real file system: reads bounded by the caller, writes whole or not at all.
@@ -79,21 +76,14 @@ TEST_F(QtFilesTest, AWriteThatFailsHalfWayLeavesTheOldFile) {
     Put("table.mem", "the old table");
     const std::string path = Path("table.mem");
     for (const std::size_t size : {std::size_t{6000}, std::size_t{64 * 1024}}) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{4096, 4096};
-            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+        const test::ChildRun run = test::RunWithFileSizeLimit(4096, [&] {
             QtFiles files;
             const IFiles::WriteResult written = files.write(path, Bytes(size, 0x5A));
-            _exit(!written.ok && !written.error.empty() ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0)
-            << size << " bytes: the write did not fail, or failed without a reason";
+            if (written.ok) return std::string("written");
+            return std::string(written.error.empty() ? "failed without a reason" : "failed");
+        });
+        ASSERT_TRUE(run.finished) << size << " bytes: " << run.seen;
+        EXPECT_EQ(run.seen, "failed") << size << " bytes";
         EXPECT_EQ(Read("table.mem"), "the old table") << size;
         EXPECT_EQ(Entries(), QStringList{"table.mem"}) << size;
     }

@@ -1,25 +1,16 @@
 #include "SimProcess.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
-
-extern char** environ;
 
 namespace vorn::test {
 
 namespace {
-
-constexpr auto kPollStep = std::chrono::milliseconds(10);
 
 std::string MakeTempFolder() {
     const char* base = std::getenv("TMPDIR");
@@ -39,7 +30,7 @@ SimProcess::SimProcess(std::vector<std::string> arguments, std::string simPath)
     : m_arguments(std::move(arguments)), m_simPath(std::move(simPath)) {}
 
 SimProcess::~SimProcess() {
-    if (m_pid > 0) Stop();
+    if (Running()) Stop();
     if (!m_folder.empty() && !std::getenv("VORN_KEEP_SIM_FOLDER")) {
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);
@@ -55,7 +46,7 @@ std::string SimProcess::DefaultSimPath() {
 }
 
 bool SimProcess::Start(std::chrono::milliseconds timeout) {
-    if (m_pid > 0) {
+    if (Running()) {
         m_error = "already running";
         return false;
     }
@@ -68,70 +59,42 @@ bool SimProcess::Start(std::chrono::milliseconds timeout) {
     m_logPath = m_folder + "/vorn-sim.log";
     m_outputPath = m_folder + "/vorn-sim.out";
 
-    // The whole log in one file, however long the run: the tests read it from its start.
-    std::vector<std::string> args{m_simPath, "--link",      m_linkPath, "--log",
-                                  m_logPath, "--log-limit", "0"};
-    args.insert(args.end(), m_arguments.begin(), m_arguments.end());
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, m_outputPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    const int spawned =
-        posix_spawn(&m_pid, m_simPath.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        m_pid = -1;
-        m_error = "cannot start " + m_simPath;
+    // The whole log in one file, however long the run: the tests read it from its start. What
+    // it prints goes to a file in the folder, kept with it (VORN_KEEP_SIM_FOLDER).
+    ChildSetup setup;
+    setup.arguments = {"--link", m_linkPath, "--log", m_logPath, "--log-limit", "0"};
+    setup.arguments.insert(setup.arguments.end(), m_arguments.begin(), m_arguments.end());
+    setup.out = ChildStream::ToFile(m_outputPath);
+    setup.err = ChildStream::ToStdout();
+    if (!m_child.Start(m_simPath, setup)) {
+        m_error = "cannot start " + m_simPath + ": " + m_child.Error();
         return false;
     }
     m_plugged = true;
 
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (LinkExists(m_linkPath)) return true;
-        if (!Running()) {
-            m_error = "vorn-sim exited: " + Output();
-            return false;
-        }
-        std::this_thread::sleep_for(kPollStep);
+    m_child.WaitUntil([&] { return LinkExists(m_linkPath) || !m_child.Running(); }, timeout);
+    if (LinkExists(m_linkPath)) return true;
+    if (!Running()) {
+        m_error = "vorn-sim exited (" + m_child.Exit().Describe() + "): " + Output();
+        return false;
     }
     m_error = "no link after the timeout: " + Output();
     Stop();
     return false;
 }
 
-bool SimProcess::Running() {
-    if (m_pid <= 0) return false;
-    int status = 0;
-    if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-        m_pid = -1;
-        return false;
-    }
-    return true;
+bool SimProcess::Running() const {
+    return m_child.Running();
 }
 
 int SimProcess::Stop(std::chrono::milliseconds timeout) {
-    if (m_pid <= 0) return -1;
-    kill(m_pid, SIGTERM);
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    int status = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-            m_pid = -1;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        std::this_thread::sleep_for(kPollStep);
+    if (m_child.Signal(SIGTERM) && !m_child.WaitForExit(timeout)) {
+        m_child.End(std::chrono::milliseconds(0));
+        m_error = "vorn-sim did not stop on SIGTERM";
+        return -1;
     }
-    kill(m_pid, SIGKILL);
-    waitpid(m_pid, &status, 0);
-    m_pid = -1;
-    m_error = "vorn-sim did not stop on SIGTERM";
-    return -1;
+    const ChildExit exit = m_child.Exit();
+    return exit.exited ? exit.code : -1;
 }
 
 bool SimProcess::PullCable(std::chrono::milliseconds timeout) {
@@ -143,12 +106,12 @@ bool SimProcess::PlugCable(std::chrono::milliseconds timeout) {
 }
 
 bool SimProcess::ToggleCableTo(bool plugged, std::chrono::milliseconds timeout) {
-    if (m_pid <= 0) return false;
+    if (!Running()) return false;
     const auto before = ReadLog().cable;
     const std::size_t seen = before.size();
     if (!before.empty()) m_plugged = before.back().plugged;
     if (m_plugged == plugged) return true;
-    kill(m_pid, SIGUSR1);
+    m_child.Signal(SIGUSR1);
     const bool done = WaitForLog(
         [&](const SimLog& log) {
             return log.cable.size() > seen && log.cable.back().plugged == plugged;
@@ -167,12 +130,7 @@ SimLog SimProcess::ReadLog() const {
 
 bool SimProcess::WaitForLog(const std::function<bool(const SimLog&)>& done,
                             std::chrono::milliseconds timeout) const {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        if (done(ReadLog())) return true;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(kPollStep);
-    }
+    return m_child.WaitUntil([&] { return done(ReadLog()); }, timeout);
 }
 
 std::string SimProcess::Output() const {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "Patience.h"
 #include "SimLog.h"
 
@@ -43,17 +44,19 @@ class SimProcess {
 
     // Starts vorn-sim and waits, within the timeout, until its link exists.
     bool Start(std::chrono::milliseconds timeout = kPatience);
-    // SIGTERM, then waits for the exit (SIGKILL after the timeout). Returns the exit status,
-    // or -1 when it had to be killed or was not running.
+    // SIGTERM, then waits for the exit (SIGKILL after the timeout). Returns the exit status
+    // (also of a simulator that ended by itself), or -1 when it had to be killed, a signal ended
+    // it or it never ran.
     int Stop(std::chrono::milliseconds timeout = kPatience);
-    bool Running();
+    bool Running() const;
 
     // Toggle the cable with SIGUSR1 and wait until the log shows it done.
     bool PullCable(std::chrono::milliseconds timeout = kPatience);
     bool PlugCable(std::chrono::milliseconds timeout = kPatience);
 
     SimLog ReadLog() const;
-    // Re-reads the log every 10 ms until `done` holds or the timeout passes.
+    // Re-reads the log until `done` holds or the timeout passes: whenever vorn-sim ends, and
+    // every few milliseconds.
     bool WaitForLog(const std::function<bool(const SimLog&)>& done,
                     std::chrono::milliseconds timeout = kPatience) const;
 
@@ -64,7 +67,7 @@ class SimProcess {
     // The tool's --device-format for the link: port kPortNumber opens LinkPath().
     std::string DeviceFormat() const { return m_folder + "/COM%d"; }
     int PortNumber() const { return kPortNumber; }
-    pid_t Pid() const { return m_pid; }
+    pid_t Pid() const { return m_child.Pid(); }
     // What vorn-sim printed on stdout and stderr so far.
     std::string Output() const;
 
@@ -78,7 +81,7 @@ class SimProcess {
     std::string m_logPath;
     std::string m_outputPath;
     std::string m_error;
-    pid_t m_pid = -1;
+    ChildProcess m_child;
     bool m_plugged = true;
 };
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "Patience.h"
 
 namespace vorn::test {
@@ -20,34 +20,32 @@ struct CliOutcome {
     std::vector<std::string> Lines() const;
 };
 
-// vorn-cli as a child process, started in `folder` with stdin at its end (so every question is
-// answered No) and stdout and stderr to files there, so a talkative run never blocks on a pipe.
+// vorn-cli as a child process (test::ChildProcess), started in `folder`, so files named relative
+// to the run land there, with stdin at its end (so every question is answered No) and stdout and
+// stderr through pipes that are drained as it writes. Link vorn_test_cli: it knows the path of
+// the built vorn-cli (compile definition VORN_CLI_PATH) and builds it first. The destructor
+// kills a run still going.
 class CliProcess {
   public:
     explicit CliProcess(std::string folder);
-    ~CliProcess();
-    CliProcess(const CliProcess&) = delete;
-    CliProcess& operator=(const CliProcess&) = delete;
 
-    // Before Start: stdout goes to `path` (a device such as /dev/full) instead of a file in the
-    // folder, and is not read back.
+    static std::string DefaultCliPath();
+
+    // Before Start: stdout goes to `path` (a device such as /dev/full) instead of a pipe, and is
+    // not read back.
     void SendStdoutTo(std::string path);
     bool Start(const std::vector<std::string>& arguments);
-    // Re-reads stdout every 10 ms until it holds `lines` lines or the timeout passes; false at
-    // once when stdout is not read back.
+    // Waits until stdout holds `lines` lines, the run ends or the timeout passes; whether it
+    // holds them. False at once when stdout is not read back.
     bool WaitForLines(std::size_t lines, std::chrono::milliseconds timeout = kPatience);
     void Signal(int signal);
     // Waits for the exit (SIGKILL after the timeout) and collects the outcome.
     CliOutcome Wait(std::chrono::milliseconds timeout = kPatience);
 
   private:
-    std::string Read(const std::string& path) const;
-
     std::string m_folder;
-    std::string m_outPath;
-    bool m_readOut = true;
-    std::string m_errPath;
-    pid_t m_pid = -1;
+    std::optional<std::string> m_stdoutPath;
+    ChildProcess m_child;
 };
 
 // Starts vorn-cli with `arguments` in `folder` and waits for its end.

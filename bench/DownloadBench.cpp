@@ -29,8 +29,8 @@
 #include "app/qt/AppAssembly.h"
 #include "app/qt/SkinLook.h"
 #include "link/BytePacer.h"
-#include "platform/qt/QtControls.h"
-#include "platform/qt/QtWindowHost.h"
+#include "qt/QtControls.h"
+#include "qt/QtWindowHost.h"
 #include "wire/Codes.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "app/ParamDlgIds.h"
 #include "comp/CompTexts.h"
 #include "files/ConfigurationTexts.h"
-#include "platform/qt/QtControls.h"
+#include "qt/QtControls.h"
 
 namespace vorn::bench {
 

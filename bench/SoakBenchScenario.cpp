@@ -15,11 +15,11 @@
 #include "app/MainWindowIds.h"
 #include "app/qt/AppAssembly.h"
 #include "comp/CompTexts.h"
-#include "platform/qt/QtControls.h"
-#include "platform/qt/QtSerialPort.h"
-#include "platform/qt/QtTimers.h"
-#include "platform/qt/QtWindowHost.h"
 #include "protocol/ImageDecoder.h"
+#include "qt/QtControls.h"
+#include "qt/QtSerialPort.h"
+#include "qt/QtTimers.h"
+#include "qt/QtWindowHost.h"
 
 namespace vorn::bench {
 

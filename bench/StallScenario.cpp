@@ -9,10 +9,10 @@
 #include "app/MainWindowIds.h"
 #include "app/ParamDlgIds.h"
 #include "app/qt/AppAssembly.h"
-#include "platform/qt/QtControls.h"
-#include "platform/qt/QtWindow.h"
-#include "platform/qt/QtWindowHost.h"
-#include "platform/qt/QtWindowSystem.h"
+#include "qt/QtControls.h"
+#include "qt/QtWindow.h"
+#include "qt/QtWindowHost.h"
+#include "qt/QtWindowSystem.h"
 #include "wire/Codes.h"
 
 namespace vorn::bench {

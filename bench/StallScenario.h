@@ -11,7 +11,7 @@
 #include "ProfilingApplication.h"
 #include "StallMeter.h"
 #include "WireGaps.h"
-#include "platform/IWindowLogic.h"
+#include "seams/IWindowLogic.h"
 
 namespace vorn {
 class AppAssembly;

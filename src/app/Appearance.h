@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/IControls.h"
+#include "seams/IControls.h"
 
 namespace vorn {
 

@@ -1,6 +1,6 @@
 #include "app/CAboutDlg.h"
 
-#include "platform/IControls.h"
+#include "seams/IControls.h"
 
 namespace vorn {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/IWindowLogic.h"
+#include "seams/IWindowLogic.h"
 
 namespace vorn {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "files/ConfigurationCompare.h"
-#include "platform/IControls.h"
-#include "platform/IWindowLogic.h"
+#include "seams/IControls.h"
+#include "seams/IWindowLogic.h"
 
 namespace vorn {
 

@@ -5,11 +5,11 @@
 #include "comp/LaserConversion.h"
 #include "comp/WorkingTable.h"
 #include "config/ChannelModel.h"
-#include "platform/IControls.h"
-#include "platform/IDialogs.h"
-#include "platform/IFiles.h"
-#include "platform/ITimers.h"
-#include "platform/IWindowLogic.h"
+#include "seams/IControls.h"
+#include "seams/IDialogs.h"
+#include "seams/IFiles.h"
+#include "seams/ITimers.h"
+#include "seams/IWindowLogic.h"
 
 namespace vorn {
 

@@ -5,12 +5,12 @@
 #include <deque>
 #include <string>
 
-#include "platform/IControls.h"
-#include "platform/IDialogs.h"
-#include "platform/IFiles.h"
-#include "platform/ITimers.h"
-#include "platform/IWindowLogic.h"
 #include "protocol/FrameLog.h"
+#include "seams/IControls.h"
+#include "seams/IDialogs.h"
+#include "seams/IFiles.h"
+#include "seams/ITimers.h"
+#include "seams/IWindowLogic.h"
 
 namespace vorn {
 

@@ -5,9 +5,9 @@
 
 #include "config/ChannelModel.h"
 #include "files/ParameterDownload.h"
-#include "platform/IControls.h"
-#include "platform/IDialogs.h"
-#include "platform/IWindowLogic.h"
+#include "seams/IControls.h"
+#include "seams/IDialogs.h"
+#include "seams/IWindowLogic.h"
 
 namespace vorn {
 

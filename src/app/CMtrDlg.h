@@ -6,11 +6,11 @@
 #include "app/IPositionPlot.h"
 #include "app/PositionPlot.h"
 #include "config/ChannelModel.h"
-#include "platform/IControls.h"
-#include "platform/IDialogs.h"
-#include "platform/IFiles.h"
-#include "platform/ITimers.h"
-#include "platform/IWindowLogic.h"
+#include "seams/IControls.h"
+#include "seams/IDialogs.h"
+#include "seams/IFiles.h"
+#include "seams/ITimers.h"
+#include "seams/IWindowLogic.h"
 
 namespace vorn {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "config/EntryKind.h"
-#include "platform/IControls.h"
-#include "platform/IWindowLogic.h"
+#include "seams/IControls.h"
+#include "seams/IWindowLogic.h"
 
 namespace vorn {
 

@@ -8,12 +8,12 @@
 #include "config/ChannelModel.h"
 #include "config/EntryKind.h"
 #include "link/DsSerial.h"
-#include "platform/IControls.h"
-#include "platform/IDialogs.h"
-#include "platform/IWindowLogic.h"
 #include "protocol/Frames.h"
 #include "protocol/PollCycle.h"
 #include "protocol/RegisterWrites.h"
+#include "seams/IControls.h"
+#include "seams/IDialogs.h"
+#include "seams/IWindowLogic.h"
 #include "session/TransferState.h"
 
 namespace vorn {

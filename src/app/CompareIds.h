@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/IWindowLogic.h"
+#include "seams/IWindowLogic.h"
 
 // Control identifiers of the compare window, the tool's own window.
 namespace vorn::compare_ids {

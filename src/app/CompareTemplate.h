@@ -5,7 +5,7 @@
 #include "app/CompareIds.h"
 #include "app/MainWindowTemplate.h"
 #include "files/ConfigurationTexts.h"
-#include "platform/IControls.h"
+#include "seams/IControls.h"
 
 // The compare window "Compare configuration", the tool's own window: what a configuration
 // (an opened file, the special setting's result) changes in the unit's current configuration,

@@ -4,7 +4,7 @@
 
 #include "app/ConversionIds.h"
 #include "app/MainWindowTemplate.h"
-#include "platform/IControls.h"
+#include "seams/IControls.h"
 
 // Template 189, the conversion window "External file convert": its three steps with their
 // controls, in the row type of the main window's template. The logic reads the window's size and

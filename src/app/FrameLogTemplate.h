@@ -4,7 +4,7 @@
 
 #include "app/FrameLogIds.h"
 #include "app/MainWindowTemplate.h"
-#include "platform/IControls.h"
+#include "seams/IControls.h"
 
 // The frame log window "Frame log", the tool's own window: every frame sent and received, the
 // newest last, in the row type of the main window's template, with the pause, the filter, the

@@ -5,7 +5,7 @@
 
 #include "app/MainWindowIds.h"
 #include "config/InterpolationTable.h"
-#include "platform/IControls.h"
+#include "seams/IControls.h"
 
 // Template 102, the main window "VORN": every control with its identifier, kind, place in client
 // pixels, caption and items. The Qt builder creates the window from it; the logic reads the

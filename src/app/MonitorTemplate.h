@@ -5,7 +5,7 @@
 #include "app/MainWindowTemplate.h"
 #include "app/MonitorIds.h"
 #include "app/PlotWindows.h"
-#include "platform/IControls.h"
+#include "seams/IControls.h"
 
 // The monitor window's size and the rows of its position plot. The counts, "Comp.x" and their
 // buttons keep their 317 x 337 on the left as the skin draws them; the plot takes the part to

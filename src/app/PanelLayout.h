@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/ChannelModel.h"
-#include "platform/IControls.h"
+#include "seams/IControls.h"
 
 namespace vorn {
 

@@ -4,7 +4,7 @@
 
 #include "app/MainWindowTemplate.h"
 #include "app/PreviewIds.h"
-#include "platform/IControls.h"
+#include "seams/IControls.h"
 
 // The table preview window "Table preview": the chart of the working table over the whole window
 // but a strip at the bottom with three lines of text and "Close Window", in the row type of the

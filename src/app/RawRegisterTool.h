@@ -6,9 +6,9 @@
 
 #include "config/ChannelModel.h"
 #include "link/DsSerial.h"
-#include "platform/IControls.h"
-#include "platform/IDialogs.h"
 #include "protocol/Frames.h"
+#include "seams/IControls.h"
+#include "seams/IDialogs.h"
 
 namespace vorn {
 

@@ -4,7 +4,7 @@
 
 #include "app/MainWindowTemplate.h"
 #include "app/SpecialIds.h"
-#include "platform/IControls.h"
+#include "seams/IControls.h"
 
 // Template 191, the special setting wizard "Special setting for User": every control with its
 // identifier, kind, place in client pixels, caption and items, in the row type of the main

@@ -6,9 +6,9 @@
 #include "comp/TablePreview.h"
 #include "comp/WorkingTable.h"
 #include "config/ChannelModel.h"
-#include "platform/IControls.h"
-#include "platform/ITimers.h"
-#include "platform/IWindowLogic.h"
+#include "seams/IControls.h"
+#include "seams/ITimers.h"
+#include "seams/IWindowLogic.h"
 
 namespace vorn {
 

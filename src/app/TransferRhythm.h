@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/IControls.h"
-#include "platform/ITimers.h"
+#include "seams/IControls.h"
+#include "seams/ITimers.h"
 
 namespace vorn {
 

@@ -11,9 +11,9 @@
 #include "cli/ExitCode.h"
 #include "cli/OutputFormat.h"
 #include "cli/UnitSession.h"
-#include "platform/IFiles.h"
-#include "platform/IPort.h"
 #include "protocol/FrameLog.h"
+#include "seams/IFiles.h"
+#include "seams/IPort.h"
 
 namespace vorn::cli {
 

@@ -9,7 +9,7 @@
 #include "cli/ExitCode.h"
 #include "cli/UnitReport.h"
 #include "config/ChannelModel.h"
-#include "platform/IFiles.h"
+#include "seams/IFiles.h"
 #include "session/RequestKind.h"
 #include "session/TransferDecisions.h"
 #include "session/TransferTimeout.h"

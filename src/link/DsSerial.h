@@ -8,7 +8,7 @@
 
 #include "link/ByteRing.h"
 #include "link/FrameObserver.h"
-#include "platform/IPort.h"
+#include "seams/IPort.h"
 #include "wire/Codes.h"
 
 namespace vorn {

@@ -6,7 +6,7 @@
 
 #include "link/DeviceRule.h"
 #include "link/PortMemory.h"
-#include "platform/IDeviceList.h"
+#include "seams/IDeviceList.h"
 
 namespace vorn {
 

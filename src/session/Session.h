@@ -8,9 +8,9 @@
 
 #include "link/DsSerial.h"
 #include "link/FrameObserver.h"
-#include "platform/IPort.h"
 #include "protocol/Frames.h"
 #include "protocol/PollCycle.h"
+#include "seams/IPort.h"
 #include "session/AnswerLedger.h"
 #include "session/QuietLine.h"
 #include "session/RequestKind.h"

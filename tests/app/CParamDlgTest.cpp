@@ -6,8 +6,8 @@
 
 #include "app/CParamDlg.h"
 #include "app/ParamDlgIds.h"
-#include "platform/fake/FakeControls.h"
-#include "platform/fake/FakeTimers.h"
+#include "fakes/FakeControls.h"
+#include "fakes/FakeTimers.h"
 
 namespace vorn {
 namespace {

@@ -6,9 +6,9 @@
 #include "app/FrameLogIds.h"
 #include "app/FrameLogTemplate.h"
 #include "app/MainWindowIds.h"
-#include "platform/fake/FakeClock.h"
-#include "platform/fake/FakeDialogs.h"
-#include "platform/fake/FakeFiles.h"
+#include "fakes/FakeClock.h"
+#include "fakes/FakeDialogs.h"
+#include "fakes/FakeFiles.h"
 
 // The frame log window at window level: the "Frame log" button of the COM panel shows it beside
 // the main window with every frame so far; while shown its timer appends only what is new, and

@@ -7,7 +7,7 @@
 #include "app/IPositionPlot.h"
 #include "app/MainWindowIds.h"
 #include "app/MonitorIds.h"
-#include "platform/fake/FakeClock.h"
+#include "fakes/FakeClock.h"
 
 // The monitor's position plot at window level: the position reports the main window cuts become
 // samples stamped by the clock, the plot is drawn on the monitor's own timer only while the

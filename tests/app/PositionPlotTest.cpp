@@ -11,7 +11,7 @@
 #include "app/PlotWindows.h"
 #include "app/PositionHistory.h"
 #include "app/PositionPlot.h"
-#include "platform/fake/FakeClock.h"
+#include "fakes/FakeClock.h"
 
 // The monitor's position plot in plain C++: the history's reach and its hard cap, the windows'
 // table, the columns that keep a spike, the pause, the lanes with their scales, the ticks and the

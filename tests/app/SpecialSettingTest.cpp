@@ -8,11 +8,11 @@
 #include "app/SpecialIds.h"
 #include "app/SpecialTemplate.h"
 #include "config/ChannelModelOps.h"
+#include "fakes/FakeControls.h"
+#include "fakes/FakeDialogs.h"
+#include "fakes/FakeTimers.h"
 #include "files/ConfigurationCompare.h"
 #include "files/ParameterDownload.h"
-#include "platform/fake/FakeControls.h"
-#include "platform/fake/FakeDialogs.h"
-#include "platform/fake/FakeTimers.h"
 
 namespace vorn {
 namespace {

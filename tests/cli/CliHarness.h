@@ -11,8 +11,8 @@
 #include "cli/CliOptions.h"
 #include "cli/Operations.h"
 #include "cli/UnitSession.h"
-#include "platform/fake/FakeFiles.h"
-#include "platform/fake/FakePort.h"
+#include "fakes/FakeFiles.h"
+#include "fakes/FakePort.h"
 #include "wire/Codes.h"
 
 namespace vorn::cli::test {

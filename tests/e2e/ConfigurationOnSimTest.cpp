@@ -20,7 +20,7 @@
 #include "app/CompareIds.h"
 #include "app/MainWindowIds.h"
 #include "app/ParamDlgIds.h"
-#include "platform/qt/QtControls.h"
+#include "qt/QtControls.h"
 #include "wire/Codes.h"
 #include "wire/LittleEndian.h"
 

@@ -14,8 +14,8 @@
 #include "app/CVORNDlg.h"
 #include "app/MainWindowIds.h"
 #include "app/qt/AppAssembly.h"
-#include "platform/qt/QtControls.h"
-#include "platform/qt/QtSerialPort.h"
+#include "qt/QtControls.h"
+#include "qt/QtSerialPort.h"
 
 // A pulled adapter noticed from the port's own report, not by the link watchdog: while
 // "Load Complete!!" is up no timer of the window runs (the load stops the transfer timer before

@@ -18,8 +18,8 @@
 #include "app/MainWindowIds.h"
 #include "app/ParamDlgIds.h"
 #include "app/qt/AppAssembly.h"
-#include "platform/qt/QtControls.h"
-#include "platform/qt/QtWindowHost.h"
+#include "qt/QtControls.h"
+#include "qt/QtWindowHost.h"
 #include "wire/Codes.h"
 
 // The setting commands of the channel panel, one or two of each kind and on both unit types,

@@ -22,8 +22,8 @@
 #include "app/CVORNDlg.h"
 #include "app/MainWindowIds.h"
 #include "app/qt/AppAssembly.h"
-#include "platform/qt/QtControls.h"
-#include "platform/qt/QtWindowHost.h"
+#include "qt/QtControls.h"
+#include "qt/QtWindowHost.h"
 #include "wire/Codes.h"
 
 // The compensation tables on vorn-sim, in real time: a point file opened, built and downloaded

@@ -12,8 +12,8 @@
 #include "Operator.h"
 #include "app/CVORNDlg.h"
 #include "app/MainWindowIds.h"
-#include "platform/qt/QtControls.h"
-#include "platform/qt/QtWindowHost.h"
+#include "qt/QtControls.h"
+#include "qt/QtWindowHost.h"
 
 namespace vorn::test {
 

@@ -17,9 +17,9 @@
 #include "app/CVORNDlg.h"
 #include "app/MainWindowIds.h"
 #include "app/qt/AppAssembly.h"
-#include "platform/IPort.h"
-#include "platform/qt/QtControls.h"
-#include "platform/qt/QtWindowHost.h"
+#include "qt/QtControls.h"
+#include "qt/QtWindowHost.h"
+#include "seams/IPort.h"
 #include "wire/Codes.h"
 
 // Two tools, one unit: a second vorn-manager on the port one already holds is refused, says so

@@ -8,7 +8,7 @@
 
 #include "HostileFiles.h"
 #include "MainWindowHarness.h"
-#include "platform/qt/QtFiles.h"
+#include "qt/QtFiles.h"
 
 namespace vorn::test {
 

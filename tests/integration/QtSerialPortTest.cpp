@@ -11,7 +11,7 @@
 #include "PacingTolerance.h"
 #include "PseudoTerminal.h"
 #include "link/DsSerial.h"
-#include "platform/qt/QtSerialPort.h"
+#include "qt/QtSerialPort.h"
 
 namespace vorn {
 namespace {

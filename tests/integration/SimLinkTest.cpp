@@ -15,8 +15,8 @@
 #include "link/DsSerial.h"
 #include "link/OpenPort.h"
 #include "link/PortMemory.h"
-#include "platform/qt/QtSerialPort.h"
 #include "protocol/Frames.h"
+#include "qt/QtSerialPort.h"
 #include "wire/Codes.h"
 
 namespace vorn {

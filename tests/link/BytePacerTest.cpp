@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "fakes/FakeClock.h"
 #include "link/BytePacer.h"
-#include "platform/fake/FakeClock.h"
 
 namespace vorn {
 namespace {

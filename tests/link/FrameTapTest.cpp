@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "fakes/FakeClock.h"
+#include "fakes/FakePort.h"
 #include "link/BytePacer.h"
 #include "link/DsSerial.h"
 #include "link/FrameObserver.h"
-#include "platform/fake/FakeClock.h"
-#include "platform/fake/FakePort.h"
 #include "wire/Codes.h"
 
 namespace vorn {

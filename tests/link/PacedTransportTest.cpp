@@ -5,8 +5,8 @@
 #include <numeric>
 #include <vector>
 
+#include "fakes/FakePort.h"
 #include "link/DsSerial.h"
-#include "platform/fake/FakePort.h"
 
 namespace vorn {
 namespace {

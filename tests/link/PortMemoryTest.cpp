@@ -5,10 +5,10 @@
 #include <string>
 
 #include "TempFolder.h"
+#include "fakes/FakePort.h"
 #include "link/OpenPort.h"
 #include "link/PortList.h"
 #include "link/PortMemory.h"
-#include "platform/fake/FakePort.h"
 
 namespace vorn {
 namespace {

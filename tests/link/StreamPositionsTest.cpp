@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "fakes/FakePort.h"
 #include "link/DsSerial.h"
-#include "platform/fake/FakePort.h"
 #include "wire/Codes.h"
 
 // The stream positions tell an answer from bytes that came before its request: every byte queued

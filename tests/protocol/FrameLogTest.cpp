@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "fakes/FakeClock.h"
 #include "link/BytePacer.h"
-#include "platform/fake/FakeClock.h"
 #include "protocol/FrameLog.h"
 #include "protocol/FrameLogFile.h"
 #include "protocol/Frames.h"

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "TestFrames.h"
-#include "platform/fake/FakePort.h"
+#include "fakes/FakePort.h"
 #include "protocol/Frames.h"
 #include "session/AnswerLedger.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "TestFrames.h"
-#include "platform/fake/FakePort.h"
+#include "fakes/FakePort.h"
 #include "protocol/Frames.h"
 #include "session/AnswerLedger.h"
 

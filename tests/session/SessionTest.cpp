@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "TestFrames.h"
-#include "platform/fake/FakePort.h"
+#include "fakes/FakePort.h"
 #include "protocol/Frames.h"
 #include "session/QuietLine.h"
 #include "session/Session.h"

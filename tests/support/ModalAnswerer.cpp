@@ -6,10 +6,10 @@
 #include <algorithm>
 
 #include "app/ParamDlgIds.h"
-#include "platform/IWindowLogic.h"
-#include "platform/qt/QtControls.h"
-#include "platform/qt/QtWindowHost.h"
-#include "platform/qt/QtWindowSystem.h"
+#include "qt/QtControls.h"
+#include "qt/QtWindowHost.h"
+#include "qt/QtWindowSystem.h"
+#include "seams/IWindowLogic.h"
 
 namespace vorn::test {
 

@@ -5,11 +5,11 @@
 #include <QPushButton>
 
 #include "app/qt/SkinLook.h"
-#include "platform/IWindowLogic.h"
-#include "platform/qt/QtControls.h"
-#include "platform/qt/QtFonts.h"
-#include "platform/qt/QtLanguage.h"
-#include "platform/qt/QtWindow.h"
+#include "qt/QtControls.h"
+#include "qt/QtFonts.h"
+#include "qt/QtLanguage.h"
+#include "qt/QtWindow.h"
+#include "seams/IWindowLogic.h"
 
 namespace vorn {
 namespace {

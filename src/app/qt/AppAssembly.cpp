@@ -15,14 +15,14 @@
 #include "app/qt/SkinLook.h"
 #include "link/DeviceRule.h"
 #include "link/PortMemory.h"
-#include "platform/qt/QtDeviceList.h"
-#include "platform/qt/QtDialogs.h"
-#include "platform/qt/QtFiles.h"
-#include "platform/qt/QtFrameLogTap.h"
-#include "platform/qt/QtLanguage.h"
-#include "platform/qt/QtSerialPort.h"
-#include "platform/qt/QtWindowHost.h"
-#include "platform/qt/QtWindowSystem.h"
+#include "qt/QtDeviceList.h"
+#include "qt/QtDialogs.h"
+#include "qt/QtFiles.h"
+#include "qt/QtFrameLogTap.h"
+#include "qt/QtLanguage.h"
+#include "qt/QtSerialPort.h"
+#include "qt/QtWindowHost.h"
+#include "qt/QtWindowSystem.h"
 
 namespace vorn {
 

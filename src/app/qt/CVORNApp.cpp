@@ -18,8 +18,8 @@
 #include "files/LanguageChoice.h"
 #include "link/PortMemory.h"
 #include "link/RememberedFile.h"
-#include "platform/qt/QtStopSignals.h"
-#include "platform/qt/QtWindowHost.h"
+#include "qt/QtStopSignals.h"
+#include "qt/QtWindowHost.h"
 
 namespace vorn {
 

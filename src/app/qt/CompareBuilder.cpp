@@ -5,9 +5,9 @@
 
 #include "app/CompareTemplate.h"
 #include "app/qt/TemplateBuilder.h"
-#include "platform/qt/QtControls.h"
-#include "platform/qt/QtFonts.h"
-#include "platform/qt/QtWindow.h"
+#include "qt/QtControls.h"
+#include "qt/QtFonts.h"
+#include "qt/QtWindow.h"
 
 namespace vorn {
 

@@ -5,8 +5,8 @@
 #include <QDebug>
 
 #include "files/LanguageChoice.h"
-#include "platform/qt/QtLanguage.h"
-#include "platform/qt/QtWindow.h"
+#include "qt/QtLanguage.h"
+#include "qt/QtWindow.h"
 
 namespace vorn {
 

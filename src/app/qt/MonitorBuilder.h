@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/qt/QtWindowHost.h"
+#include "qt/QtWindowHost.h"
 
 namespace vorn {
 

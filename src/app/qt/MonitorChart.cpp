@@ -9,7 +9,7 @@
 #include <cstddef>
 
 #include "app/MonitorTemplate.h"
-#include "platform/qt/QtFonts.h"
+#include "qt/QtFonts.h"
 
 namespace vorn {
 namespace {

@@ -10,8 +10,8 @@
 #include "app/PreviewTemplate.h"
 #include "app/TablePreviewWindow.h"
 #include "app/qt/TemplateBuilder.h"
-#include "platform/qt/QtFonts.h"
-#include "platform/qt/QtWindow.h"
+#include "qt/QtFonts.h"
+#include "qt/QtWindow.h"
 
 namespace vorn {
 namespace {

@@ -3,7 +3,7 @@
 #include <QtCharts/QChartView>
 
 #include "app/ITablePlot.h"
-#include "platform/qt/QtWindowHost.h"
+#include "qt/QtWindowHost.h"
 
 class QLineSeries;
 class QScatterSeries;

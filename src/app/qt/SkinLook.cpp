@@ -12,8 +12,8 @@
 #include "app/qt/MonitorBuilder.h"
 #include "app/qt/ParamDlgBuilder.h"
 #include "app/qt/SpecialSettingBuilder.h"
-#include "platform/qt/QtFonts.h"
-#include "platform/qt/QtWindowSystem.h"
+#include "qt/QtFonts.h"
+#include "qt/QtWindowSystem.h"
 
 namespace vorn {
 

@@ -2,8 +2,8 @@
 
 #include "app/SpecialTemplate.h"
 #include "app/qt/TemplateBuilder.h"
-#include "platform/qt/QtFonts.h"
-#include "platform/qt/QtWindow.h"
+#include "qt/QtFonts.h"
+#include "qt/QtWindow.h"
 
 namespace vorn {
 

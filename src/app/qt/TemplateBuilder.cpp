@@ -8,11 +8,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "platform/qt/QtControls.h"
-#include "platform/qt/QtLanguage.h"
-#include "platform/qt/QtPicture.h"
-#include "platform/qt/QtPictureButton.h"
-#include "platform/qt/QtWindow.h"
+#include "qt/QtControls.h"
+#include "qt/QtLanguage.h"
+#include "qt/QtPicture.h"
+#include "qt/QtPictureButton.h"
+#include "qt/QtWindow.h"
 
 namespace vorn {
 namespace {

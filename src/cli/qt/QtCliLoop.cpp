@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "cli/qt/StandardStreams.h"
-#include "platform/qt/QtLanguage.h"
-#include "platform/qt/QtStopSignals.h"
+#include "qt/QtLanguage.h"
+#include "qt/QtStopSignals.h"
 
 namespace vorn::cli {
 namespace {

@@ -13,10 +13,10 @@
 #include "cli/qt/StandardStreams.h"
 #include "files/LanguageChoice.h"
 #include "link/RememberedFile.h"
-#include "platform/qt/QtFiles.h"
-#include "platform/qt/QtFrameLogTap.h"
-#include "platform/qt/QtLanguage.h"
-#include "platform/qt/QtSerialPort.h"
+#include "qt/QtFiles.h"
+#include "qt/QtFrameLogTap.h"
+#include "qt/QtLanguage.h"
+#include "qt/QtSerialPort.h"
 
 int main(int argc, char** argv) {
     using namespace vorn;

@@ -65,7 +65,7 @@
 #include "fakes/FakePort.h"
 #include "fakes/FakeTimers.h"
 #include "fakes/FakeWindowSystem.h"
-#include "link/DsSerial.h"
+#include "link/CdsSerial.h"
 #include "protocol/PollCycle.h"
 #include "wire/Codes.h"
 

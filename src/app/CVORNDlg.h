@@ -7,10 +7,10 @@
 #include "app/AppOptions.h"
 #include "app/Appearance.h"
 #include "app/CExtDataOpen.h"
-#include "app/CFrameLogDlg.h"
 #include "app/CMtrDlg.h"
 #include "app/ChannelPanel.h"
 #include "app/ConfigurationCommands.h"
+#include "app/FrameLogWindow.h"
 #include "app/IndicatorPace.h"
 #include "app/PanelLayout.h"
 #include "app/PortListRefresh.h"
@@ -21,8 +21,8 @@
 #include "comp/WorkingTable.h"
 #include "config/ChannelModel.h"
 #include "config/ParameterBlock.h"
+#include "link/CdsSerial.h"
 #include "link/DeviceRule.h"
-#include "link/DsSerial.h"
 #include "link/PortList.h"
 #include "protocol/FrameLog.h"
 #include "protocol/PollCycle.h"
@@ -146,7 +146,7 @@ class CVORNDlg : public IWindowLogic {
     TablePreviewWindow m_preview;
     bool m_previewBuilt = false;
     // Built the first time it is asked for, as the preview is.
-    CFrameLogDlg m_frameLogWindow;
+    FrameLogWindow m_frameLogWindow;
     bool m_frameLogBuilt = false;
 
     bool m_initialised = false;

@@ -7,7 +7,7 @@
 #include "app/PanelLayout.h"
 #include "config/ChannelModel.h"
 #include "config/EntryKind.h"
-#include "link/DsSerial.h"
+#include "link/CdsSerial.h"
 #include "protocol/Frames.h"
 #include "protocol/PollCycle.h"
 #include "protocol/RegisterWrites.h"

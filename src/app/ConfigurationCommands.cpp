@@ -153,8 +153,8 @@ void ConfigurationCommands::OnSpecialSetting() {
 }
 
 bool ConfigurationCommands::Review(ParameterBlockView block, ComparePurpose purpose) {
-    CCompareDlg compare(CompareConfiguration(m_model, block), purpose, m_controls->windowRect());
-    return m_windows.runModal(compare, WindowTemplate::Compare) == CCompareDlg::ResultGoOn;
+    CompareWindow compare(CompareConfiguration(m_model, block), purpose, m_controls->windowRect());
+    return m_windows.runModal(compare, WindowTemplate::Compare) == CompareWindow::ResultGoOn;
 }
 
 bool ConfigurationCommands::CanStart(const ParameterDownload& download) {

@@ -5,13 +5,13 @@
 #include <optional>
 #include <string>
 
-#include "app/CCompareDlg.h"
 #include "app/ChannelPanel.h"
+#include "app/CompareWindow.h"
 #include "app/TransferRhythm.h"
 #include "config/ChannelModel.h"
 #include "config/ParameterBlock.h"
 #include "files/ParameterDownload.h"
-#include "link/DsSerial.h"
+#include "link/CdsSerial.h"
 #include "protocol/PollCycle.h"
 #include "seams/IControls.h"
 #include "seams/IDialogs.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "config/ChannelModel.h"
-#include "link/DsSerial.h"
+#include "link/CdsSerial.h"
 #include "protocol/Frames.h"
 #include "seams/IControls.h"
 #include "seams/IDialogs.h"

@@ -14,7 +14,7 @@
 #include "comp/TableDownload.h"
 #include "comp/WorkingTable.h"
 #include "config/ChannelModel.h"
-#include "link/DsSerial.h"
+#include "link/CdsSerial.h"
 #include "protocol/PollCycle.h"
 #include "seams/IControls.h"
 #include "seams/IDialogs.h"

@@ -12,7 +12,7 @@
 #include "cli/Operation.h"
 #include "cli/UnitContext.h"
 #include "config/ChannelModel.h"
-#include "link/DsSerial.h"
+#include "link/CdsSerial.h"
 #include "protocol/FrameLog.h"
 #include "protocol/PollCycle.h"
 #include "seams/IFiles.h"

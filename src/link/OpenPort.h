@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
+#include "link/CdsSerial.h"
 #include "link/DeviceRule.h"
-#include "link/DsSerial.h"
 
 namespace vorn {
 

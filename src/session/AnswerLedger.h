@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "link/DsSerial.h"
+#include "link/CdsSerial.h"
 #include "link/FrameObserver.h"
 #include "session/RequestKind.h"
 #include "wire/Codes.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <span>
 
-#include "link/DsSerial.h"
+#include "link/CdsSerial.h"
 #include "link/FrameObserver.h"
 #include "protocol/Frames.h"
 #include "protocol/PollCycle.h"

@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "MainWindowHarness.h"
-#include "app/CFrameLogDlg.h"
 #include "app/FrameLogIds.h"
 #include "app/FrameLogTemplate.h"
+#include "app/FrameLogWindow.h"
 #include "app/MainWindowIds.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeDialogs.h"
@@ -30,14 +30,14 @@ bool Has(const std::string& line, const std::string& part) {
     return line.find(part) != std::string::npos;
 }
 
-class FrameLogWindow : public MainWindowHarness {
+class FrameLogWindowTest : public MainWindowHarness {
   protected:
     FakeWindowSystem::Window* logWindow() { return windows.modeless(WindowTemplate::FrameLog); }
     FakeControls& frames() { return logWindow()->controls; }
-    bool followTick() { return logWindow()->timers.tick(CFrameLogDlg::FollowTimer); }
+    bool followTick() { return logWindow()->timers.tick(FrameLogWindow::FollowTimer); }
 };
 
-TEST_F(FrameLogWindow, TheButtonShowsEveryFrameSoFarBesideTheMainWindow) {
+TEST_F(FrameLogWindowTest, TheButtonShowsEveryFrameSoFarBesideTheMainWindow) {
     StartLoaded();
     EXPECT_EQ(logWindow(), nullptr);  // built the first time it is asked for
     main.setWindowRect({10, 20, 440, 565});
@@ -66,7 +66,7 @@ TEST_F(FrameLogWindow, TheButtonShowsEveryFrameSoFarBesideTheMainWindow) {
     EXPECT_TRUE(Has(words[3], "recv  memory block, 2048 bytes  | A5 00"));
 }
 
-TEST_F(FrameLogWindow, WhileShownItAppendsOnlyWhatIsNewAndHiddenNothing) {
+TEST_F(FrameLogWindowTest, WhileShownItAppendsOnlyWhatIsNewAndHiddenNothing) {
     StartLoaded();
     press(main_ids::BtnFrameLog);
     const int shown = frames().lineCount(ListFrames);
@@ -102,7 +102,7 @@ TEST_F(FrameLogWindow, WhileShownItAppendsOnlyWhatIsNewAndHiddenNothing) {
 TEST(FrameLogList, NeverHoldsMoreThanTheRing) {
     FakeClock clock;
     FrameLog log(clock.source(), 3);
-    CFrameLogDlg dlg(log);
+    FrameLogWindow dlg(log);
     FakeControls controls;
     FakeTimers timers;
     dlg.Attach(controls, timers);
@@ -115,7 +115,7 @@ TEST(FrameLogList, NeverHoldsMoreThanTheRing) {
     dlg.ShowBeside({0, 0, 440, 565});
     EXPECT_EQ(controls.lineCount(ListFrames), 2);
     for (std::uint8_t n = 3; n <= 7; ++n) progress(n);
-    ASSERT_TRUE(timers.tick(CFrameLogDlg::FollowTimer));
+    ASSERT_TRUE(timers.tick(FrameLogWindow::FollowTimer));
     const std::vector<std::string> lines = Lines(controls);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_TRUE(Has(lines[0], "progress report 5"));
@@ -138,7 +138,7 @@ class FrameLogAlone : public testing::Test {
     void progress(std::uint8_t n) {
         log.FrameCut(rsp::ProgressReport, std::vector<std::uint8_t>{n, 0x00});
     }
-    bool follow() { return timers.tick(CFrameLogDlg::FollowTimer); }
+    bool follow() { return timers.tick(FrameLogWindow::FollowTimer); }
     void setHidePolling(bool hide) {
         controls.setChecked(frame_log_ids::CheckHidePolling, hide);
         dlg.OnCommand(frame_log_ids::CheckHidePolling);
@@ -154,7 +154,7 @@ class FrameLogAlone : public testing::Test {
     FrameLog log;
     FakeDialogs dialogs;
     FakeFiles files;
-    CFrameLogDlg dlg{log, dialogs, files};
+    FrameLogWindow dlg{log, dialogs, files};
     FakeControls controls;
     FakeTimers timers;
 };
@@ -303,9 +303,9 @@ TEST(FrameLogSaveButton, IsEnabledOnlyWithDialogsAndFiles) {
     FrameLog log(clock.source());
     FakeDialogs dialogs;
     FakeFiles files;
-    CFrameLogDlg saving(log, dialogs, files);
-    CFrameLogDlg plain(log);
-    for (CFrameLogDlg* dlg : {&saving, &plain}) {
+    FrameLogWindow saving(log, dialogs, files);
+    FrameLogWindow plain(log);
+    for (FrameLogWindow* dlg : {&saving, &plain}) {
         FakeControls controls;
         FakeTimers timers;
         dlg->Attach(controls, timers);
@@ -327,7 +327,7 @@ TEST(FrameLogHeldText, SaysTheLinesAndTheKilobytes) {
         {1834, 217088, "1834 lines, 212 KB kept"},
         {2000, 262144, "2000 lines, 256 KB kept"},
     };
-    for (const Row& row : rows) EXPECT_EQ(CFrameLogDlg::HeldText(row.lines, row.bytes), row.text);
+    for (const Row& row : rows) EXPECT_EQ(FrameLogWindow::HeldText(row.lines, row.bytes), row.text);
 }
 
 // The label follows the ring, not the list: with the polling left out it still counts it.
@@ -341,7 +341,8 @@ TEST_F(FrameLogAlone, TheLabelCountsWhatTheRingHolds) {
     setHidePolling(true);
     ASSERT_TRUE(follow());
     EXPECT_EQ(controls.lineCount(ListFrames), 0);
-    EXPECT_EQ(controls.text(frame_log_ids::LabelHeld), CFrameLogDlg::HeldText(8, log.HeldBytes()));
+    EXPECT_EQ(controls.text(frame_log_ids::LabelHeld),
+              FrameLogWindow::HeldText(8, log.HeldBytes()));
     EXPECT_GT(log.HeldBytes(), 0u);
 }
 

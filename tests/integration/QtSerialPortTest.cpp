@@ -10,7 +10,7 @@
 #include "EventLoop.h"
 #include "PacingTolerance.h"
 #include "PseudoTerminal.h"
-#include "link/DsSerial.h"
+#include "link/CdsSerial.h"
 #include "qt/QtSerialPort.h"
 
 namespace vorn {

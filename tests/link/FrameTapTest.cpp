@@ -10,7 +10,7 @@
 #include "fakes/FakeClock.h"
 #include "fakes/FakePort.h"
 #include "link/BytePacer.h"
-#include "link/DsSerial.h"
+#include "link/CdsSerial.h"
 #include "link/FrameObserver.h"
 #include "wire/Codes.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fakes/FakePort.h"
-#include "link/DsSerial.h"
+#include "link/CdsSerial.h"
 #include "wire/Codes.h"
 
 // The stream positions tell an answer from bytes that came before its request: every byte queued

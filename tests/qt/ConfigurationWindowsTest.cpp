@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "RecordingLogic.h"
-#include "app/CCompareDlg.h"
 #include "app/CompareIds.h"
+#include "app/CompareWindow.h"
 #include "app/SpecialIds.h"
 #include "app/SpecialTemplate.h"
 #include "app/qt/CompareBuilder.h"
@@ -75,7 +75,7 @@ TEST(CompareSkin, ShowsALineForEverySettingInColumnsThatLineUp) {
          "Type : TTL P/D, Normal Dir."},
         {"Unit", "Register 0x8100", "0x00000000", "0x00000001"},
     };
-    CCompareDlg logic(changes, ComparePurpose::BeforeDownload, Rect{30, 40, 440, 565});
+    CompareWindow logic(changes, ComparePurpose::BeforeDownload, Rect{30, 40, 440, 565});
     QtWindowHost host{logic, &CompareBuilder::Build, nullptr};
     logic.OnInitDialog();
     QtControls& controls = host.controls();
@@ -108,11 +108,11 @@ TEST(CompareSkin, ShowsALineForEverySettingInColumnsThatLineUp) {
     }
 
     static_cast<QAbstractButton*>(controls.widget(compare_ids::BtnCancel))->click();
-    EXPECT_EQ(host.window().result(), CCompareDlg::ResultStop);
+    EXPECT_EQ(host.window().result(), CompareWindow::ResultStop);
 }
 
 TEST(CompareSkin, AFileThatChangesNothingSaysSoWithOnlyClose) {
-    CCompareDlg logic({}, ComparePurpose::FileOnly, Rect{0, 0, 222, 565});
+    CompareWindow logic({}, ComparePurpose::FileOnly, Rect{0, 0, 222, 565});
     QtWindowHost host{logic, &CompareBuilder::Build, nullptr};
     logic.OnInitDialog();
     QtControls& controls = host.controls();

@@ -10,8 +10,8 @@
 #include <tuple>
 #include <vector>
 
-#include "app/CFrameLogDlg.h"
 #include "app/FrameLogIds.h"
+#include "app/FrameLogWindow.h"
 #include "app/qt/FrameLogBuilder.h"
 #include "protocol/Frames.h"
 #include "qt/QtControls.h"
@@ -24,7 +24,7 @@ namespace {
 
 TEST(FrameLogSkin, HasItsButtonsTheFilterAndTheCountUnderTheList) {
     FrameLog log([] { return std::chrono::steady_clock::now(); });
-    CFrameLogDlg logic(log);
+    FrameLogWindow logic(log);
     QtWindowHost host{logic, &FrameLogBuilder::Build, nullptr};
     QtControls& controls = host.controls();
     using Kind = QtControls::Kind;
@@ -52,7 +52,7 @@ TEST(FrameLogSkin, ShowsTheLogsLinesInAFixedPitchListAndCloseHidesIt) {
     FrameLog log([] { return std::chrono::steady_clock::now(); });
     log.FrameQueued(cmd::RegisterWrite, BuildRegisterWrite(0x8074, 1000));
     log.FrameCut(rsp::ProgressReport, std::vector<std::uint8_t>{0x0C, 0x00});
-    CFrameLogDlg logic(log);
+    FrameLogWindow logic(log);
     QtWindowHost host{logic, &FrameLogBuilder::Build, nullptr};
     logic.OnInitDialog();
     QtControls& controls = host.controls();
@@ -72,7 +72,8 @@ TEST(FrameLogSkin, ShowsTheLogsLinesInAFixedPitchListAndCloseHidesIt) {
     logic.Follow();
     ASSERT_EQ(list->count(), 3);
     EXPECT_TRUE(list->item(2)->text().contains(QStringLiteral("idle poll")));
-    EXPECT_EQ(controls.text(frame_log_ids::LabelHeld), CFrameLogDlg::HeldText(3, log.HeldBytes()));
+    EXPECT_EQ(controls.text(frame_log_ids::LabelHeld),
+              FrameLogWindow::HeldText(3, log.HeldBytes()));
 
     // The filter's box, clicked, leaves the idle poll out.
     auto* hide = static_cast<QCheckBox*>(controls.widget(frame_log_ids::CheckHidePolling));

@@ -5,7 +5,7 @@
 #include <numeric>
 #include <vector>
 
-#include "link/ByteRing.h"
+#include "link/CByteRing.h"
 
 namespace vorn {
 namespace {

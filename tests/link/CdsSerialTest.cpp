@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fakes/FakePort.h"
-#include "link/DsSerial.h"
+#include "link/CdsSerial.h"
 #include "wire/Codes.h"
 
 namespace vorn {

@@ -1,4 +1,4 @@
-#include "link/ByteRing.h"
+#include "link/CByteRing.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "link/ByteRing.h"
+#include "link/CByteRing.h"
 #include "link/FrameObserver.h"
 #include "seams/IPort.h"
 #include "wire/Codes.h"

@@ -19,13 +19,13 @@ enum class ComparePurpose { BeforeDownload, FileOnly };
 // (CompareConfiguration's rows, in their order), or a word that nothing changes. Before a
 // download "Download" goes on and "Cancel", Esc or the close box stop; for a look at a file
 // "Close" ends it. Enter is swallowed, so only a click starts a download.
-class CCompareDlg : public IWindowLogic {
+class CompareWindow : public IWindowLogic {
   public:
     static constexpr int ResultGoOn = kIdOk;
     static constexpr int ResultStop = kIdCancel;
 
     // `mainWindow`: the main window's screen rectangle, which places the window.
-    CCompareDlg(std::vector<SettingChange> changes, ComparePurpose purpose, Rect mainWindow);
+    CompareWindow(std::vector<SettingChange> changes, ComparePurpose purpose, Rect mainWindow);
 
     void Attach(IControls& controls, ITimers& timers) override;
     void OnInitDialog() override;

@@ -1,4 +1,4 @@
-#include "app/CFrameLogDlg.h"
+#include "app/FrameLogWindow.h"
 
 #include <optional>
 #include <vector>
@@ -11,12 +11,12 @@ namespace vorn {
 
 using frame_log_ids::ListFrames;
 
-CFrameLogDlg::CFrameLogDlg(const FrameLog& log) : m_log(log) {}
+FrameLogWindow::FrameLogWindow(const FrameLog& log) : m_log(log) {}
 
-CFrameLogDlg::CFrameLogDlg(const FrameLog& log, IDialogs& dialogs, IFiles& files)
+FrameLogWindow::FrameLogWindow(const FrameLog& log, IDialogs& dialogs, IFiles& files)
     : m_log(log), m_dialogs(&dialogs), m_files(&files) {}
 
-void CFrameLogDlg::Attach(IControls& controls, ITimers& timers) {
+void FrameLogWindow::Attach(IControls& controls, ITimers& timers) {
     m_controls = &controls;
     m_timers = &timers;
     m_timers->setTickHandler([this](int id) {
@@ -24,12 +24,12 @@ void CFrameLogDlg::Attach(IControls& controls, ITimers& timers) {
     });
 }
 
-void CFrameLogDlg::OnInitDialog() {
+void FrameLogWindow::OnInitDialog() {
     m_controls->setEnabled(frame_log_ids::BtnSave, m_dialogs != nullptr && m_files != nullptr);
     m_controls->setText(frame_log_ids::LabelHeld, HeldText(m_log.HeldLines(), m_log.HeldBytes()));
 }
 
-void CFrameLogDlg::OnCommand(int controlId) {
+void FrameLogWindow::OnCommand(int controlId) {
     switch (controlId) {
         // Closing only hides it; hidden, it follows nothing, and the next show catches up.
         case frame_log_ids::BtnClose:
@@ -53,11 +53,11 @@ void CFrameLogDlg::OnCommand(int controlId) {
     }
 }
 
-bool CFrameLogDlg::PreTranslateKeyDown(Key key) {
+bool FrameLogWindow::PreTranslateKeyDown(Key key) {
     return key == Key::Enter;
 }
 
-void CFrameLogDlg::ShowBeside(Rect mainWindow) {
+void FrameLogWindow::ShowBeside(Rect mainWindow) {
     m_controls->setWindowRect(
         {mainWindow.left + mainWindow.width + frame_log_template::OffsetFromRight, mainWindow.top,
          frame_log_template::Width, frame_log_template::Height});
@@ -66,12 +66,12 @@ void CFrameLogDlg::ShowBeside(Rect mainWindow) {
     m_timers->start(FollowTimer, FollowPeriodMs);
 }
 
-void CFrameLogDlg::Follow() {
+void FrameLogWindow::Follow() {
     m_controls->setText(frame_log_ids::LabelHeld, HeldText(m_log.HeldLines(), m_log.HeldBytes()));
     if (!m_paused) CatchUp();
 }
 
-void CFrameLogDlg::CatchUp() {
+void FrameLogWindow::CatchUp() {
     // Lines leave the log only as others are written.
     if (m_log.Written() == m_seen) return;
     for (; !m_listed.empty() && m_listed.front() < m_log.Oldest(); m_listed.pop_front()) {
@@ -86,7 +86,7 @@ void CFrameLogDlg::CatchUp() {
     m_seen = m_log.Written();
 }
 
-void CFrameLogDlg::Refill() {
+void FrameLogWindow::Refill() {
     // From the end, so no line moves as the others go.
     for (int i = m_controls->lineCount(ListFrames); i > 0; --i) {
         m_controls->deleteLine(ListFrames, i - 1);
@@ -99,7 +99,7 @@ void CFrameLogDlg::Refill() {
     });
 }
 
-void CFrameLogDlg::OnPause() {
+void FrameLogWindow::OnPause() {
     m_paused = !m_paused;
     m_controls->setText(frame_log_ids::BtnPause, m_paused ? frame_log_template::ResumeCaption
                                                           : frame_log_template::PauseCaption);
@@ -108,7 +108,7 @@ void CFrameLogDlg::OnPause() {
 
 // Every line the log holds when the name is chosen, whatever the list shows, written whole or
 // not at all.
-void CFrameLogDlg::OnSave() {
+void FrameLogWindow::OnSave() {
     if (m_dialogs == nullptr || m_files == nullptr) return;
     const std::optional<std::string> chosen =
         m_dialogs->saveFileName(frame_log_template::LogFilter, "Save frame log");
@@ -127,7 +127,7 @@ void CFrameLogDlg::OnSave() {
     }
 }
 
-std::string CFrameLogDlg::HeldText(std::size_t lines, std::size_t bytes) {
+std::string FrameLogWindow::HeldText(std::size_t lines, std::size_t bytes) {
     return std::to_string(lines) + (lines == 1 ? " line, " : " lines, ") +
            std::to_string((bytes + 512) / 1024) + " KB kept";
 }

@@ -1,4 +1,4 @@
-#include "app/CCompareDlg.h"
+#include "app/CompareWindow.h"
 
 #include <utility>
 
@@ -12,22 +12,22 @@ using namespace compare_template;
 
 }  // namespace
 
-std::vector<std::string> CCompareDlg::Lines(const std::array<std::string, 4>& heads,
-                                            const std::vector<SettingChange>& changes) {
+std::vector<std::string> CompareWindow::Lines(const std::array<std::string, 4>& heads,
+                                              const std::vector<SettingChange>& changes) {
     return CompareLines(heads, changes);
 }
 
-CCompareDlg::CCompareDlg(std::vector<SettingChange> changes, ComparePurpose purpose,
-                         Rect mainWindow)
+CompareWindow::CompareWindow(std::vector<SettingChange> changes, ComparePurpose purpose,
+                             Rect mainWindow)
     : m_changes(std::move(changes)),
       m_purpose(purpose),
       m_placement{mainWindow.left + OffsetX, mainWindow.top + OffsetY, Width, Height} {}
 
-void CCompareDlg::Attach(IControls& controls, ITimers& /*timers*/) {
+void CompareWindow::Attach(IControls& controls, ITimers& /*timers*/) {
     m_controls = &controls;
 }
 
-void CCompareDlg::OnInitDialog() {
+void CompareWindow::OnInitDialog() {
     const bool download = m_purpose == ComparePurpose::BeforeDownload;
     const bool none = m_changes.empty();
     if (download) {
@@ -53,7 +53,7 @@ void CCompareDlg::OnInitDialog() {
     m_controls->showWindow(true);
 }
 
-void CCompareDlg::OnCommand(int controlId) {
+void CompareWindow::OnCommand(int controlId) {
     switch (controlId) {
         case compare_ids::BtnOk:
             m_controls->endDialog(ResultGoOn);
@@ -67,7 +67,7 @@ void CCompareDlg::OnCommand(int controlId) {
     }
 }
 
-bool CCompareDlg::PreTranslateKeyDown(Key key) {
+bool CompareWindow::PreTranslateKeyDown(Key key) {
     return key == Key::Enter;
 }
 

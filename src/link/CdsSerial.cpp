@@ -1,4 +1,4 @@
-#include "link/DsSerial.h"
+#include "link/CdsSerial.h"
 
 #include <algorithm>
 #include <array>

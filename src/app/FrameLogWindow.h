@@ -25,14 +25,14 @@ namespace vorn {
 // on an idle link; turned on or off, the list is filled again from what the log holds, up to
 // the line it had reached. "Save..." writes every line the log holds, whatever the list shows,
 // whole or not at all; beside it the window says how much the log holds.
-class CFrameLogDlg : public IWindowLogic {
+class FrameLogWindow : public IWindowLogic {
   public:
     static constexpr int FollowTimer = 0;
     static constexpr int FollowPeriodMs = 250;
 
     // Without dialogs and files it cannot save, and "Save..." stays disabled.
-    explicit CFrameLogDlg(const FrameLog& log);
-    CFrameLogDlg(const FrameLog& log, IDialogs& dialogs, IFiles& files);
+    explicit FrameLogWindow(const FrameLog& log);
+    FrameLogWindow(const FrameLog& log, IDialogs& dialogs, IFiles& files);
 
     void Attach(IControls& controls, ITimers& timers) override;
     void OnInitDialog() override;

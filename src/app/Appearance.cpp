@@ -87,6 +87,10 @@ std::string Appearance::Picture(const std::string& name) const {
     return pictures::Name(m_set, name);
 }
 
+std::string Appearance::LinkPicture(bool connected, bool phase) const {
+    return Picture(std::string(connected ? "link_on_" : "link_off_") + (phase ? '1' : '0'));
+}
+
 void Appearance::Resize(int width) {
     const Rect now = m_controls->windowRect();
     m_controls->setWindowRect({now.left, now.top, width, Height});

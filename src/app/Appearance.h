@@ -32,6 +32,8 @@ class Appearance {
     int Set() const { return m_set; }
     // A picture of the current set, e.g. Picture("cn1_on").
     std::string Picture(const std::string& name) const;
+    // The link indicator's picture of the current set: connected or not, in the blink phase.
+    std::string LinkPicture(bool connected, bool phase) const;
 
     // Every mode change keeps the window's top-left corner and its height.
     void Resize(int width);

@@ -259,7 +259,8 @@ void CVORNDlg::OnTimer(int id) {
     }
     m_tables.OnTickEnd(id);
     // The phase flips on every tick; the screen follows it at a human rate.
-    const std::string picture = m_appearance.Picture(m_cycle.NextIndicatorPicture());
+    const bool phase = m_cycle.NextIndicatorPhase();
+    const std::string picture = m_appearance.LinkPicture(m_cycle.Connected(), phase);
     if (m_indicator.Show(m_sessionNow, m_cycle.Connected(), picture)) {
         m_controls->setPicture(main_ids::PicLink, picture);
     }

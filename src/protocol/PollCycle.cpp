@@ -8,11 +8,10 @@ bool PollCycle::WantsIdlePoll(int timerId, int takenByExtraSlice, int transmitCo
     return timerId == PollTimer && takenByExtraSlice == 0 && transmitCount == 0 && !transferRunning;
 }
 
-std::string PollCycle::NextIndicatorPicture() {
-    std::string name = m_connected ? "link_on_" : "link_off_";
-    name += m_indicatorPhase ? '1' : '0';
+bool PollCycle::NextIndicatorPhase() {
+    const bool phase = m_indicatorPhase;
     m_indicatorPhase = !m_indicatorPhase;
-    return name;
+    return phase;
 }
 
 bool PollCycle::CountDown(bool busy, bool tableMemorySaveMode, bool transferRunning,

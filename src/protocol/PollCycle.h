@@ -10,7 +10,8 @@
 namespace vorn {
 
 // The link state of the timer cycle and the decisions each tick makes: whether frames are cut,
-// whether an idle poll goes out, which link picture shows next, and when the unit counts as lost.
+// whether an idle poll goes out, the link indicator's blink phase, and when the unit counts as
+// lost.
 // The window runs the steps in order; keeping the decisions here lets them be checked alone.
 class PollCycle {
   public:
@@ -38,8 +39,9 @@ class PollCycle {
     static bool WantsIdlePoll(int timerId, int takenByExtraSlice, int transmitCount,
                               bool transferRunning);
 
-    // Picture name within the current set ("link_on_0" ...), then flips the phase so it blinks.
-    std::string NextIndicatorPicture();
+    // The link indicator's phase for this tick (which of its two pictures), then flips it, so it
+    // blinks; the window's appearance chooses the pictures.
+    bool NextIndicatorPhase();
     void ResetIndicatorPhase() { m_indicatorPhase = false; }
 
     // The watchdog at the end of a tick. While busy or a table-memory read is out the watchdog

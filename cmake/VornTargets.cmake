@@ -1,9 +1,15 @@
 # Each library sees only its own headers and those of the libraries it links: its include root in
 # the build tree holds links to the headers of its own folder alone (not of its subfolders), so an
-# include of a library it does not link fails to build.
+# include of a library it does not link fails to build. HEADERS names some of the folder's
+# headers instead of all (two libraries of one folder, each with its own).
 function(vorn_include_root target folder)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "HEADERS")
   set(root ${CMAKE_BINARY_DIR}/include/${target})
-  file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.h)
+  if(arg_HEADERS)
+    list(TRANSFORM arg_HEADERS PREPEND ${PROJECT_SOURCE_DIR}/src/${folder}/ OUTPUT_VARIABLE headers)
+  else()
+    file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.h)
+  endif()
   file(REMOVE_RECURSE ${root})
   file(MAKE_DIRECTORY ${root}/${folder})
   foreach(header ${headers})
@@ -14,18 +20,22 @@ function(vorn_include_root target folder)
 endfunction()
 
 # A library from the .cpp files of the calling folder (its path under src/ is folder), linked to
-# the given libraries: vorn_library(name folder libraries...). Without sources it is header-only.
+# the given libraries: vorn_library(name folder public... [PRIVATE private...]). The libraries
+# before PRIVATE are those its headers include, so whoever links it sees them too; those after
+# are its sources' alone, and stay hidden from the libraries above. Without sources it is
+# header-only.
 function(vorn_library name folder)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "PRIVATE")
   vorn_include_root(${name} ${folder})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${vorn_root})
-    target_link_libraries(${name} PUBLIC ${ARGN})
+    target_link_libraries(${name} PUBLIC ${arg_UNPARSED_ARGUMENTS} PRIVATE ${arg_PRIVATE})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${vorn_root})
-    target_link_libraries(${name} INTERFACE ${ARGN})
+    target_link_libraries(${name} INTERFACE ${arg_UNPARSED_ARGUMENTS})
   endif()
 endfunction()
 

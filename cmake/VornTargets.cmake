@@ -55,6 +55,7 @@ function(vorn_test name)
     endif()
     # Named by the cases' own names, never by their bytes (NO_PRETTY_VALUES).
     gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 30
-                         NO_PRETTY_VALUES PROPERTIES RUN_SERIAL ${serial} LABELS "${arg_LABEL}")
+                         NO_PRETTY_VALUES PROPERTIES RUN_SERIAL ${serial} LABELS "${arg_LABEL}"
+                         ENVIRONMENT "${vorn_test_environment}")
   endif()
 endfunction()

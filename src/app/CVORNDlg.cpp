@@ -54,9 +54,6 @@ CVORNDlg::CVORNDlg(IPort& port, IDialogs& dialogs, IFiles& files, IWindowSystem&
         m_serial.OnComEvent(bits);
         if ((bits & IPort::DeviceGone) != 0) OnDeviceGone();
     });
-    // Every tick takes the received bytes in before it cuts a frame, so the port need not wake
-    // the window for them; its own timer is left for a tick held up by a busy thread.
-    m_port.setAnnounceWait(std::chrono::milliseconds(2 * PollCycle::TransferPeriodMs));
     m_tables.SetLatchRelease([this] { m_conversion.ReleaseLatch(); });
 }
 
@@ -240,8 +237,6 @@ void CVORNDlg::AdvanceSessionClock(int id) {
 
 void CVORNDlg::OnTimer(int id) {
     AdvanceSessionClock(id);
-    // A frame whole in the port is cut on this tick, not after the port's gathering ends.
-    m_serial.ReadNow();
     const bool sliceWasGoingOut = m_serial.SliceGoingOut();
     if (m_session.Live()) {
         m_session.QueueConnectWhenQuiet(m_sessionNow);

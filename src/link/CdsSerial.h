@@ -58,10 +58,6 @@ class CdsSerial {
     // code) into the start of payload. False, removing nothing, while the frame is incomplete.
     bool CutFrame(std::uint8_t& code, std::span<std::uint8_t, rsp::MaxPayload> payload);
 
-    // Takes in at once what the port has received and not yet announced, for a reader that cuts
-    // frames on its own ticks (see IPort::readNow).
-    void ReadNow() { m_port.readNow(); }
-
     // The port's notification: on DataReceived drains what waits (at most 2047 bytes, never
     // waiting) into the receive ring; bytes that do not fit are dropped. Other bits are ignored.
     void OnComEvent(unsigned eventBits);

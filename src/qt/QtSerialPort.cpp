@@ -21,6 +21,12 @@ class ConfiguringScope {
     bool& m_flag;
 };
 
+// How long received bytes are gathered before they are announced: the unit's bytes come one by
+// one at the line rate, and frames are cut at most one per tick, so a few milliseconds change
+// nothing but the number of wake-ups. A position report, the answer to the idle poll twenty
+// times a second, is 21 bytes, 10.9 ms at 19200 baud: gathered for longer, it comes in one read
+// instead of two.
+constexpr int kGatherMs = 12;
 // While gathering, one byte held in Qt's buffer rests its read notifier; the bytes that follow
 // wait in the device and are read together.
 constexpr qint64 kRestingBufferSize = 1;
@@ -166,14 +172,7 @@ void QtSerialPort::setEventHandler(std::function<void(unsigned eventBits)> handl
 
 void QtSerialPort::OnReadyRead() {
     if (m_gathering || m_gatherTimer.isActive()) return;
-    m_gatherTimer.start(m_gatherWait);
-}
-
-void QtSerialPort::readNow() {
-    // A running gathering means a byte has come in since the last announcement.
-    if (m_gathering || !m_gatherTimer.isActive()) return;
-    m_gatherTimer.stop();
-    OnGathered();
+    m_gatherTimer.start(kGatherMs);
 }
 
 void QtSerialPort::OnGathered() {

@@ -16,11 +16,11 @@ namespace vorn {
 
 // IPort on QSerialPort, living on the window thread. QSerialPort opens the device exclusively
 // (TIOCEXCL plus a lock file, so a second opener of the same device is refused, root included).
-// Received data is announced with DataReceived a few milliseconds after readyRead (longer when a
-// reader takes it in on its own ticks with readNow), all that came in by then at once. A port error
-// that means the device went away (link/PortErrorMeaning.h) is announced once per open with
-// DeviceGone, after QSerialPort has finished with the error; any other is announced with LineError.
-// The port is left open for the tool to close.
+// Received data is announced with DataReceived a few milliseconds after readyRead, all that came
+// in by then at once. A port error that means the
+// device went away (link/PortErrorMeaning.h) is announced once per open with DeviceGone, after
+// QSerialPort has finished with the error; any other is announced with LineError. The port is
+// left open for the tool to close.
 //
 // The pacer writes one byte per turn of a precise timer on the event loop and never sleeps; when
 // and which byte is BytePacer's decision, on the steady clock.
@@ -46,8 +46,6 @@ class QtSerialPort : public IPort {
     bool setLine(int baud, int dataBits, char parity, int stopBits) override;
     bool setHandshakingOff() override;
     int read(std::span<std::uint8_t> dst) override;
-    void setAnnounceWait(std::chrono::milliseconds wait) override { m_gatherWait = wait; }
-    void readNow() override;
     void writePaced(std::span<const std::uint8_t> bytes) override;
     bool pacerIdle() const override { return !m_port.isOpen() || m_pacer.Empty(); }
     void dropUnsent() override;
@@ -74,13 +72,6 @@ class QtSerialPort : public IPort {
     OpenFailure m_failure = OpenFailure::None;
     std::string m_failureDetail;
     std::string m_device;
-    // How long received bytes are gathered before they are announced, unless readNow takes them
-    // first. The unit's bytes come one by one at the line rate, and frames are cut at most one per
-    // tick, so a few milliseconds change nothing but the number of wake-ups. A position report,
-    // the answer to the idle poll twenty times a second, is 21 bytes, 10.9 ms at 19200 baud:
-    // gathered for longer, it comes in one read instead of two. A reader with ticks of its own
-    // sets a longer wait (setAnnounceWait).
-    std::chrono::milliseconds m_gatherWait{12};
     // Errors raised while the tool itself opens or configures the port (modem lines on a
     // pseudo-terminal, a refused open) are results of those calls, not line events.
     bool m_configuring = false;

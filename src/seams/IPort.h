@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -70,15 +69,6 @@ class IPort {
 
     // Copies up to dst.size() waiting bytes and returns at once; 0 when nothing waits or on error.
     virtual int read(std::span<std::uint8_t> dst) = 0;
-
-    // Received bytes are announced (DataReceived) at most `wait` after the first of them came in;
-    // until this is called, the port chooses. readNow() announces at once, before it returns, what
-    // has come in and not yet been announced, and does nothing when nothing has. A reader that
-    // takes bytes in on ticks of its own calls readNow() on each and sets a wait longer than its
-    // longest tick, so that its ticks, not the port's own timer, take the bytes in: a frame is then
-    // cut on the first tick after it is whole.
-    virtual void setAnnounceWait(std::chrono::milliseconds wait) = 0;
-    virtual void readNow() = 0;
 
     // The paced writer: bytes leave in the order given, one at a time, at least 10 ms apart,
     // without blocking the caller. pacerIdle() is true once every byte handed over has gone, and

@@ -22,18 +22,6 @@ TEST_F(TimerCycleTest, CutsOneFramePerTick) {
     EXPECT_EQ(window->Model().connector(1).positionCount, 22);
 }
 
-// The port may still be gathering what the unit sent, unannounced: every tick takes it in before
-// it cuts, so a report whole at the port is dispatched on that tick, whichever timer ticks.
-TEST_F(TimerCycleTest, ATickTakesInWhatThePortStillHoldsBeforeItCuts) {
-    StartLoaded();
-    for (const int id : {PollCycle::PollTimer, PollCycle::MonitorTimer}) {
-        const std::int32_t count = 100 + id;
-        port.queueInput(PositionReportFrame({count, 0, 0, 0}));
-        tick(id);
-        EXPECT_EQ(window->Model().connector(1).positionCount, count) << "timer " << id;
-    }
-}
-
 TEST_F(TimerCycleTest, PositionReportStoresMaskedOnFlagsButLeavesStatePictures) {
     StartLoaded();
     feedPositionReport({0, 0, 0, 0}, 0x100);

@@ -123,31 +123,6 @@ TEST_F(QtPortOnPty, ReceivedBytesAreAnnouncedAndALargeBurstIsDrainedWhole) {
     for (unsigned bits : m_events) EXPECT_EQ(bits, IPort::DataReceived);
 }
 
-// A reader that takes bytes in on ticks of its own: with the port's own wait far beyond the test,
-// every announcement comes from readNow, and nothing is lost or doubled between them.
-TEST_F(QtPortOnPty, ReadNowAnnouncesWhatTheGatheringHoldsAndNothingElseDoes) {
-    m_port.setAnnounceWait(std::chrono::hours(1));
-    std::vector<std::uint8_t> sent(300);
-    std::iota(sent.begin(), sent.end(), 0);
-    ASSERT_TRUE(m_line.send(sent));
-    std::size_t announcedByReadNow = 0;
-    ASSERT_TRUE(EventLoop::RunUntil(
-        [&] {
-            const std::size_t before = m_events.size();
-            m_port.readNow();
-            announcedByReadNow += m_events.size() - before;
-            return m_serial.ReceiveRing().Count() == static_cast<int>(sent.size());
-        },
-        10s));
-    std::vector<std::uint8_t> held(sent.size());
-    ASSERT_TRUE(m_serial.ReceiveRing().Peek(held));
-    EXPECT_EQ(held, sent);
-    EXPECT_EQ(announcedByReadNow, m_events.size());
-    // Nothing has come in since: readNow announces nothing.
-    m_port.readNow();
-    EXPECT_EQ(announcedByReadNow, m_events.size());
-}
-
 // The line hung up and its device node gone, as when a USB adapter is pulled out: the device is
 // reported gone, once, and the port is left for the tool to close.
 TEST_F(QtPortOnPty, HangUpIsReportedAsTheDeviceGoneOnceAndThePortStaysOpen) {

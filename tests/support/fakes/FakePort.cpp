@@ -20,10 +20,6 @@ void FakePort::allowOpens() {
 void FakePort::feed(std::span<const std::uint8_t> bytes) {
     if (!m_open) return;
     queueInput(bytes);
-    Announce();
-}
-
-void FakePort::Announce() {
     std::size_t before = 0;
     do {
         before = waitingInput();

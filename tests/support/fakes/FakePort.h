@@ -49,8 +49,7 @@ class FakePort : public IPort {
     // while some are left and the last notification read any, as the Qt port does. Nothing
     // arrives on a closed port, so the bytes are dropped then.
     void feed(std::span<const std::uint8_t> bytes);
-    // Bytes that wait at the port without a notification (for raise(DataReceived) or readNow
-    // later), as the Qt port holds what it is still gathering.
+    // Bytes that wait at the port without a notification (for raise(DataReceived) later).
     void queueInput(std::span<const std::uint8_t> bytes);
     // An event without data, e.g. LineError for a pulled cable.
     void raise(unsigned eventBits);
@@ -75,20 +74,12 @@ class FakePort : public IPort {
     bool setLine(int baud, int dataBits, char parity, int stopBits) override;
     bool setHandshakingOff() override;
     int read(std::span<std::uint8_t> dst) override;
-    // Every byte is announced as it is fed, so the wait changes nothing here.
-    void setAnnounceWait(std::chrono::milliseconds) override {}
-    // Announces what queueInput left waiting, as feed does.
-    void readNow() override {
-        if (m_open && waitingInput() != 0) Announce();
-    }
     void writePaced(std::span<const std::uint8_t> bytes) override;
     bool pacerIdle() const override;
     void dropUnsent() override { m_pacer.Drop(); }
     void setEventHandler(std::function<void(unsigned eventBits)> handler) override;
 
   private:
-    void Announce();
-
     struct ScriptedFailure {
         OpenFailure failure = OpenFailure::None;
         std::string detail;

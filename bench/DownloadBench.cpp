@@ -20,6 +20,7 @@
 
 #include "EventLoop.h"
 #include "ModalAnswerer.h"
+#include "OwnQtSettings.h"
 #include "ProfilingApplication.h"
 #include "SimForTool.h"
 #include "SimProcess.h"
@@ -122,6 +123,8 @@ int main(int argc, char** argv) {
 
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     vorn::bench::ProfilingApplication app(argc, argv);
+    // The file dialogs it answers keep their history out of the user's settings.
+    const vorn::test::OwnQtSettings settings;
     vorn::SkinLook::Install();
 
     vorn::test::SimProcess sim;

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "OwnQtSettings.h"
 #include "SimForTool.h"
 #include "SimProcess.h"
 #include "SoakBenchAnswers.h"
@@ -356,6 +357,8 @@ int main(int argc, char** argv) {
 
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    // The file dialogs it answers keep their history out of the user's settings.
+    const vorn::test::OwnQtSettings settings;
     vorn::SkinLook::Install();
     if (pixmapCacheKb >= 0) QPixmapCache::setCacheLimit(pixmapCacheKb);
 

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <cstdlib>
 
+#include "OwnQtSettings.h"
 #include "app/qt/SkinLook.h"
 
 // The one main of the tests that run Qt: an application with the tool's skin installed (its
@@ -13,10 +12,8 @@
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    const QTemporaryDir settings;
-    if (!settings.isValid()) return EXIT_FAILURE;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    const vorn::test::OwnQtSettings settings;
+    if (!settings.valid()) return EXIT_FAILURE;
     vorn::SkinLook::Install();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <cstdio>
 
+#include "OwnQtSettings.h"
 #include "ScreenTour.h"
 #include "app/qt/SkinLook.h"
 
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
     qputenv("QT_SCALE_FACTOR", "1");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vorn-manager"));
+    // The tour answers real file dialogs; their history stays out of the user's settings.
+    const vorn::test::OwnQtSettings settings;
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();

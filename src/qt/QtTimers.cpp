@@ -1,63 +1,69 @@
 #include "qt/QtTimers.h"
 
-#include <QTimer>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace vorn {
 
-QtTimers::QtTimers(QObject* parent) : QObject(parent) {}
+QtTimers::QtTimers(QObject* parent) : QObject(parent) {
+    m_wake.setSingleShot(true);
+    m_wake.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_wake, &QTimer::timeout, this, [this] { OnWake(); });
+}
 
 QtTimers::~QtTimers() {
-    for (auto& [id, entry] : m_timers) entry.timer->stop();
+    m_wake.stop();
 }
 
 void QtTimers::start(int id, int periodMs) {
-    Entry& entry = m_timers[id];
-    if (!entry.timer) {
-        entry.timer = std::make_unique<QTimer>();
-        QObject::connect(entry.timer.get(), &QTimer::timeout, this, [this, id] { OnTimeout(id); });
-    }
-    ++entry.generation;
-    entry.tickWaiting = false;
-    entry.timer->start(periodMs);
+    ++m_stamps[id];
+    m_schedule.Start(id, periodMs, TickSchedule::Clock::now());
+    Arm();
 }
 
 void QtTimers::stop(int id) {
-    const auto it = m_timers.find(id);
-    if (it == m_timers.end()) return;
-    ++it->second.generation;
-    it->second.tickWaiting = false;
-    it->second.timer->stop();
+    const auto it = m_stamps.find(id);
+    if (it == m_stamps.end()) return;
+    ++it->second;
+    m_schedule.Stop(id);
+    Arm();
 }
 
 bool QtTimers::isRunning(int id) const {
-    const auto it = m_timers.find(id);
-    return it != m_timers.end() && it->second.timer->isActive();
+    return m_schedule.Running(id);
 }
 
 int QtTimers::period(int id) const {
-    const auto it = m_timers.find(id);
-    return it == m_timers.end() || !it->second.timer->isActive() ? 0 : it->second.timer->interval();
+    return m_schedule.Period(id);
 }
 
 void QtTimers::setTickHandler(std::function<void(int id)> handler) {
     m_handler = std::move(handler);
 }
 
-void QtTimers::OnTimeout(int id) {
-    Entry& entry = m_timers[id];
-    if (entry.tickWaiting) return;
-    entry.tickWaiting = true;
-    const unsigned generation = entry.generation;
-    QMetaObject::invokeMethod(
-        this, [this, id, generation] { Deliver(id, generation); }, Qt::QueuedConnection);
+void QtTimers::OnWake() {
+    std::vector<std::pair<int, unsigned>> ticks;
+    for (const int id : m_schedule.TakeDue(TickSchedule::Clock::now())) {
+        ticks.emplace_back(id, ++m_stamps[id]);
+    }
+    Arm();
+    for (const auto& [id, stamp] : ticks) {
+        if (m_stamps[id] != stamp) continue;
+        if (m_handler) m_handler(id);
+    }
 }
 
-void QtTimers::Deliver(int id, unsigned generation) {
-    const auto it = m_timers.find(id);
-    if (it == m_timers.end() || it->second.generation != generation) return;
-    it->second.tickWaiting = false;
-    if (!it->second.timer->isActive()) return;
-    if (m_handler) m_handler(id);
+// Rounded up, so the thread is never woken before the tick is due.
+void QtTimers::Arm() {
+    const auto next = m_schedule.Next();
+    if (!next) {
+        m_wake.stop();
+        return;
+    }
+    const auto wait =
+        std::chrono::ceil<std::chrono::milliseconds>(*next - TickSchedule::Clock::now());
+    m_wake.start(static_cast<int>(std::max<std::chrono::milliseconds::rep>(wait.count(), 0)));
 }
 
 }  // namespace vorn

@@ -1,22 +1,23 @@
 #pragma once
 
 #include <QObject>
+#include <QTimer>
 #include <functional>
 #include <map>
-#include <memory>
+#include <optional>
 
 #include "seams/ITimers.h"
-
-class QTimer;
+#include "seams/TickSchedule.h"
 
 namespace vorn {
 
-// Window timers by identifier over QTimer. A timeout is handed to the tick handler through the
-// event queue rather than from inside the timer's own event, because Qt holds back a timer's
-// next timeout while its previous one is still being delivered; this way a modal box opened from
-// a tick keeps receiving that timer's ticks, as the timer cycle expects. At most one tick per
-// timer waits in the queue, so a busy window thread never gets a burst of stale ticks, and a
-// tick that was waiting when its timer was stopped or restarted is dropped.
+// Window timers by identifier on the schedule of seams/TickSchedule.h: one precise Qt timer wakes
+// the thread for the next tick, so timers that tick together cost one wake-up, and the ticks due
+// are handed to the tick handler from that timer's own event. The Qt timer is armed for the next
+// tick before any handler runs, so a modal box opened from a tick keeps receiving ticks, as the
+// timer cycle expects. A tick taken while a box opened by an earlier handler of the same wake-up
+// was open stands in for the one still waiting, and a tick whose timer was stopped or restarted
+// meanwhile is dropped: a busy window thread never gets a burst of stale ticks.
 class QtTimers : public QObject, public ITimers {
     Q_OBJECT
   public:
@@ -29,17 +30,18 @@ class QtTimers : public QObject, public ITimers {
     void setTickHandler(std::function<void(int id)> handler) override;
 
     int period(int id) const;
+    // When a running timer ticks next.
+    std::optional<TickSchedule::TimePoint> nextTick(int id) const { return m_schedule.Due(id); }
 
   private:
-    struct Entry {
-        std::unique_ptr<QTimer> timer;
-        unsigned generation = 0;
-        bool tickWaiting = false;
-    };
-    void OnTimeout(int id);
-    void Deliver(int id, unsigned generation);
+    void OnWake();
+    void Arm();
 
-    std::map<int, Entry> m_timers;
+    TickSchedule m_schedule;
+    QTimer m_wake;
+    // Per timer, the latest tick taken from the schedule, start or stop; a tick is handed over
+    // only while it is still the latest.
+    std::map<int, unsigned> m_stamps;
     std::function<void(int)> m_handler;
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
@@ -91,6 +92,59 @@ TEST(QtTimersTest, AModalLoopOpenedFromATickKeepsThatTimerTicking) {
     timers.start(50, 20);
     ASSERT_TRUE(EventLoop::RunUntil([&] { return opened && !inside; }, 2 * kPatience));
     EXPECT_TRUE(tickedInside) << ticksInsideLoop << " ticks inside the loop";
+}
+
+TEST(QtTimersTest, TimersDueTogetherTickInOneWakeAndATickTakenInsideABoxReplacesTheWaiting) {
+    constexpr int First = 0;
+    constexpr int Second = 1;
+    QtTimers timers;
+    // Started back to back, two timers of one period share every tick, unless a 10 ms mark fell
+    // between the two starts.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        timers.start(First, 20);
+        timers.start(Second, 20);
+        if (timers.nextTick(First) == timers.nextTick(Second)) break;
+    }
+    ASSERT_EQ(timers.nextTick(First), timers.nextTick(Second));
+
+    // A turn of the event loop is counted each time it is about to wait again.
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    int turn = 0;
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &timers, [&] { ++turn; });
+    std::vector<std::pair<int, int>> afterTheBox;  // (timer, turn)
+    bool inside = false;
+    bool boxDone = false;
+    int secondInside = 0;
+    bool justLeftTheBox = false;
+    int staleTicks = 0;
+    timers.setTickHandler([&](int id) {
+        if (id == Second) {
+            if (justLeftTheBox) ++staleTicks;
+            if (inside) ++secondInside;
+        }
+        if (boxDone && !justLeftTheBox) afterTheBox.emplace_back(id, turn);
+        if (id != First || boxDone || inside) return;
+        // The first timer's first tick opens a box, before the second's tick of the same wake.
+        inside = true;
+        EventLoop::RunUntil([&] { return secondInside >= 3; }, kPatience);
+        inside = false;
+        boxDone = true;
+        // Until the loop turns again, only that waiting tick could come; the ones taken inside
+        // the box stood for it.
+        justLeftTheBox = true;
+        QObject::connect(
+            dispatcher, &QAbstractEventDispatcher::aboutToBlock, &timers,
+            [&] { justLeftTheBox = false; }, Qt::SingleShotConnection);
+    });
+    ASSERT_TRUE(EventLoop::RunUntil([&] { return afterTheBox.size() >= 6; }, 2 * kPatience));
+    EXPECT_GE(secondInside, 3);
+    EXPECT_EQ(staleTicks, 0);
+    // Each wake-up hands the first timer's tick, then the second's, in the same turn.
+    for (std::size_t i = 0; i + 1 < afterTheBox.size(); i += 2) {
+        EXPECT_EQ(afterTheBox[i].first, First);
+        EXPECT_EQ(afterTheBox[i + 1].first, Second);
+        EXPECT_EQ(afterTheBox[i].second, afterTheBox[i + 1].second);
+    }
 }
 
 // The box is modal: answer it from the event loop once it is up.

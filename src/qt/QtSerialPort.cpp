@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QFileInfo>
+#include <QSocketNotifier>
 #include <cerrno>
 #include <utility>
 
@@ -172,6 +173,12 @@ void QtSerialPort::setEventHandler(std::function<void(unsigned eventBits)> handl
 
 void QtSerialPort::OnReadyRead() {
     if (m_gathering || m_gatherTimer.isActive()) return;
+    // Qt rests its read notifier only when the next byte finds its buffer full, a wake-up for
+    // nothing; rested here, the gathering's read is the only other one. Setting the buffer's
+    // size for that read wakes the notifier again.
+    for (QSocketNotifier* notifier : m_port.findChildren<QSocketNotifier*>()) {
+        if (notifier->type() == QSocketNotifier::Read) notifier->setEnabled(false);
+    }
     m_gatherTimer.start(kGatherMs);
 }
 
@@ -230,10 +237,15 @@ void QtSerialPort::OnPacerTick() {
     if (!m_port.isOpen()) return;
     if (const auto byte = m_pacer.DueByte()) {
         const char c = static_cast<char>(*byte);
-        // Flush hands the byte to the kernel at once instead of at the next event-loop turn; the
-        // gap is measured from the moment it has been handed over.
-        m_port.write(&c, 1);
-        m_port.flush();
+        // Handed to the kernel at once, and the gap is measured from that moment. Straight to the
+        // device, since Qt's own write path switches its write notifier on and off for every
+        // byte, each switch a wake-up of the event loop. While Qt still holds a byte, and when
+        // the device does not take this one, it goes through Qt, which keeps the order, sends it
+        // when the device takes it, or reports the error.
+        if (m_port.bytesToWrite() > 0 || ::write(static_cast<int>(m_port.handle()), &c, 1) != 1) {
+            m_port.write(&c, 1);
+            m_port.flush();
+        }
         m_pacer.Wrote();
     }
     ArmPacer();

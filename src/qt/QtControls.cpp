@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "qt/QtPicture.h"
 #include "qt/QtPictureButton.h"
@@ -22,7 +23,6 @@ namespace vorn {
 namespace {
 
 // The text the tool set, kept beside what the widget shows so it reads back unchanged.
-constexpr const char* kToolText = "vornText";
 // The accessible name of a label while it shows no text.
 constexpr const char* kNameWhileEmpty = "vornNameWhileEmpty";
 // Room beside a line of an open combo list: the item's margins and the scroll bar.
@@ -81,15 +81,15 @@ void QtControls::add(int id, QWidget* widget) {
     if (m_widgets.count(id) != 0) {
         throw std::logic_error("control " + std::to_string(id) + " registered twice");
     }
-    const Entry& entry = m_widgets[id] = {widget, kind};
+    Entry& entry = m_widgets[id] = {widget, kind, {}};
     // Buttons and labels keep the text they were built with as the tool's text.
     if (auto* button = qobject_cast<QAbstractButton*>(widget);
         button && kind != Kind::PictureButton) {
-        widget->setProperty(kToolText, button->text());
-        button->setText(ButtonCaption(ToUtf8(button->text())));
+        entry.toolText = ToUtf8(button->text());
+        button->setText(ButtonCaption(entry.toolText));
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
-        widget->setProperty(kToolText, label->text());
-        label->setText(LabelCaption(ToUtf8(label->text())));
+        entry.toolText = ToUtf8(label->text());
+        label->setText(LabelCaption(entry.toolText));
     }
     connectCommands(id, entry);
 }
@@ -111,6 +111,10 @@ const QtControls::Entry* QtControls::find(int id) const {
     const auto it = m_widgets.find(id);
     if (it == m_widgets.end() || !it->second.widget) return nullptr;
     return &it->second;
+}
+
+QtControls::Entry* QtControls::find(int id) {
+    return const_cast<Entry*>(std::as_const(*this).find(id));
 }
 
 QWidget* QtControls::widget(int id) const {
@@ -168,7 +172,7 @@ QString QtControls::WrapTip(const QString& tip, const QFont& font, int maxWidth)
 }
 
 void QtControls::setText(int id, const std::string& text) {
-    const Entry* e = find(id);
+    Entry* e = find(id);
     // The monitor writes its counts on every tick: an unchanged text must not cost a relayout
     // or a repaint (an edit field would repaint and lose its cursor).
     if (!e || text == this->text(id)) return;
@@ -182,11 +186,11 @@ void QtControls::setText(int id, const std::string& text) {
             break;
         case Kind::PushButton:
         case Kind::CheckBox:
-            w->setProperty(kToolText, raw);
+            e->toolText = text;
             static_cast<QAbstractButton*>(w)->setText(ButtonCaption(text));
             break;
         case Kind::Label:
-            w->setProperty(kToolText, raw);
+            e->toolText = text;
             static_cast<QLabel*>(w)->setText(LabelCaption(text));
             FollowLabelText(static_cast<QLabel*>(w));
             break;
@@ -215,7 +219,7 @@ std::string QtControls::text(int id) const {
         case Kind::PushButton:
         case Kind::CheckBox:
         case Kind::Label:
-            return ToUtf8(w->property(kToolText).toString());
+            return e->toolText;
         case Kind::Edit:
             return ToUtf8(static_cast<QLineEdit*>(w)->text());
         case Kind::ComboBox:

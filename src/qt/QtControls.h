@@ -95,8 +95,12 @@ class QtControls : public IControls {
     struct Entry {
         QPointer<QWidget> widget;
         Kind kind;
+        // A button's or a label's text as the tool gave it, before "&&" or a caption is made of
+        // it; kept here, so the monitor's counts written on every tick cost a compare.
+        std::string toolText;
     };
     const Entry* find(int id) const;
+    Entry* find(int id);
     void connectCommands(int id, const Entry& entry);
 
     QtWindow& m_window;

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
@@ -119,6 +120,30 @@ TEST_F(MonitorSkin, KeepsTheCountsControlsAndAddsThePlotsBesideThem) {
     }
     ASSERT_NE(chart(), nullptr);
     EXPECT_EQ(chart()->geometry(), QRect(317, 24, 583, 262));
+}
+
+// A count paints the window's colour and its piece of the background beneath it itself, so the
+// window need not repaint under it on every report; it must look exactly as a plain label there.
+TEST_F(MonitorSkin, ACountLooksExactlyAsALabelOverTheBackground) {
+    QtControls& controls = host.controls();
+    controls.setText(TextCn1, "-1234567");
+    controls.setText(TextCn3, "N/A");
+    controls.setText(TextCompX, "42");
+    const QImage counts = host.window().grab().toImage();
+    for (const int id : {TextCn1, TextCn2, TextCn3, TextCn4, TextCompX}) {
+        auto* count = static_cast<QLabel*>(controls.widget(id));
+        auto* plain = new QLabel(count->text(), &host.window());
+        plain->setAlignment(count->alignment());
+        plain->setGeometry(count->geometry());
+        count->hide();
+        plain->show();
+    }
+    const QImage plainLabels = host.window().grab().toImage();
+    ASSERT_EQ(counts.size(), plainLabels.size());
+    for (const int id : {TextCn1, TextCn2, TextCn3, TextCn4, TextCompX}) {
+        const QRect where = controls.widget(id)->geometry();
+        EXPECT_EQ(counts.copy(where), plainLabels.copy(where)) << id;
+    }
 }
 
 // Each connector in a lane of its own, stacked in connector order over the same time axis; the

@@ -22,6 +22,11 @@ namespace {
 
 using namespace monitor_ids;
 
+void PaintBackground(QPainter& painter, const QRectF& where) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    QtArtwork::DrawResource(painter, where, SkinLook::MonitorBackgroundPath());
+}
+
 // The background picture over the upper part; it carries the row names CN1..CN4.
 class Background : public QWidget {
   public:
@@ -30,18 +35,44 @@ class Background : public QWidget {
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QtArtwork::DrawResource(painter, QRectF(rect()), SkinLook::MonitorBackgroundPath());
+        PaintBackground(painter, QRectF(rect()));
     }
 };
 
-QLabel* Count(QtWindow& window, QtControls& controls, int id, const char* initial, QRect where) {
-    auto* label = new QLabel(QString::fromUtf8(initial), &window);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setGeometry(where);
-    label->setAccessibleName(QString::fromUtf8(initial));
-    controls.add(id, label);
-    return label;
+// A count changes with every position report. It paints what lies beneath it itself, the
+// window's colour and its piece of the background picture, so neither is painted again under it;
+// and its size is fixed, so a new text asks the window for no new layout.
+class Count : public QLabel {
+  public:
+    Count(const char* initial, QWidget& window, const QWidget& background, QRect where)
+        : QLabel(QString::fromUtf8(initial), &window), m_background(background) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        setGeometry(where);
+        setFixedSize(where.size());
+        setAccessibleName(QString::fromUtf8(initial));
+    }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        {
+            QPainter painter(this);
+            painter.fillRect(rect(), palette().brush(QPalette::Window));
+            if (m_background.geometry().intersects(geometry())) {
+                painter.translate(m_background.pos() - pos());
+                PaintBackground(painter, QRectF(m_background.rect()));
+            }
+        }
+        QLabel::paintEvent(event);
+    }
+
+  private:
+    const QWidget& m_background;
+};
+
+void AddCount(QtWindow& window, QtControls& controls, const QWidget& background, int id,
+              const char* initial, QRect where) {
+    controls.add(id, new Count(initial, window, background, where));
 }
 
 }  // namespace
@@ -61,16 +92,17 @@ MonitorChart* MonitorBuilder::BuildWindow(QtWindow& window, QtControls& controls
     window.setFont(QtFonts::Template(QStringLiteral("Arial Black"), 10));
     window.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    (new Background(&window))->setGeometry(0, 0, monitor_template::CountsWidth, 208);
+    auto* background = new Background(&window);
+    background->setGeometry(0, 0, monitor_template::CountsWidth, 208);
     // Counts sit in the white fields of the background, right-aligned so digits line up.
     const int rows[] = {16, 64, 112, 160};
     const int ids[] = {TextCn1, TextCn2, TextCn3, TextCn4};
     for (int i = 0; i < 4; ++i) {
-        Count(window, controls, ids[i], "-", {96, rows[i] + 4, 192, 28});
+        AddCount(window, controls, *background, ids[i], "-", {96, rows[i] + 4, 192, 28});
     }
     auto* compLabel = new QLabel(QStringLiteral("Comp.x"), &window);
     compLabel->setGeometry(24, 218, 120, 20);
-    Count(window, controls, TextCompX, "Comp.x", {96, 240, 192, 28});
+    AddCount(window, controls, *background, TextCompX, "Comp.x", {96, 240, 192, 28});
 
     auto* clear = new QPushButton(QStringLiteral("Clear Position"), &window);
     clear->setGeometry(20, 290, 132, 32);

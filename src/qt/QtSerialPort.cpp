@@ -26,8 +26,8 @@ class ConfiguringScope {
 // one at the line rate, and frames are cut at most one per tick, so a few milliseconds change
 // nothing but the number of wake-ups. A position report, the answer to the idle poll twenty
 // times a second, is 21 bytes, 10.9 ms at 19200 baud: gathered for longer, it comes in one read
-// instead of two.
-constexpr int kGatherMs = 12;
+// instead of two. It ends on the first 10 ms mark after that.
+constexpr auto kGather = std::chrono::milliseconds(12);
 // While gathering, one byte held in Qt's buffer rests its read notifier; the bytes that follow
 // wait in the device and are read together.
 constexpr qint64 kRestingBufferSize = 1;
@@ -35,8 +35,6 @@ constexpr qint64 kRestingBufferSize = 1;
 }  // namespace
 
 QtSerialPort::QtSerialPort() {
-    m_gatherTimer.setSingleShot(true);
-    QObject::connect(&m_gatherTimer, &QTimer::timeout, &m_gatherTimer, [this] { OnGathered(); });
     m_port.setReadBufferSize(kRestingBufferSize);
     m_pacerTimer.setSingleShot(true);
     m_pacerTimer.setTimerType(Qt::PreciseTimer);
@@ -44,15 +42,15 @@ QtSerialPort::QtSerialPort() {
     QObject::connect(&m_port, &QSerialPort::readyRead, &m_port, [this] { OnReadyRead(); });
     QObject::connect(&m_port, &QSerialPort::errorOccurred, &m_port,
                      [this](QSerialPort::SerialPortError error) { OnError(error); });
+    QtWakes::Register(*this, QtWakes::Order::Port);
 }
 
 QtSerialPort::~QtSerialPort() {
     // Nothing may reach the handler while the members go away.
     QObject::disconnect(&m_port, nullptr, nullptr, nullptr);
     QObject::disconnect(&m_pacerTimer, nullptr, nullptr, nullptr);
-    QObject::disconnect(&m_gatherTimer, nullptr, nullptr, nullptr);
+    QtWakes::Unregister(*this);
     m_pacerTimer.stop();
-    m_gatherTimer.stop();
     m_port.close();
 }
 
@@ -94,7 +92,9 @@ void QtSerialPort::close() {
     // The rest of a slice already handed over is kept for the next open of this device: a
     // writer that blocked would have sent it whole before the window could close the port.
     m_pacerTimer.stop();
-    m_gatherTimer.stop();
+    m_gatherEnds.reset();
+    m_gatherTaken = false;
+    QtWakes::Rearm();
     m_renotifyPending = false;
     if (m_port.isOpen()) m_port.close();
     m_port.clearError();
@@ -172,14 +172,27 @@ void QtSerialPort::setEventHandler(std::function<void(unsigned eventBits)> handl
 }
 
 void QtSerialPort::OnReadyRead() {
-    if (m_gathering || m_gatherTimer.isActive()) return;
+    if (m_gathering || m_gatherEnds || m_gatherTaken) return;
     // Qt rests its read notifier only when the next byte finds its buffer full, a wake-up for
     // nothing; rested here, the gathering's read is the only other one. Setting the buffer's
     // size for that read wakes the notifier again.
     for (QSocketNotifier* notifier : m_port.findChildren<QSocketNotifier*>()) {
         if (notifier->type() == QSocketNotifier::Read) notifier->setEnabled(false);
     }
-    m_gatherTimer.start(kGatherMs);
+    m_gatherEnds = TickSchedule::MarkAtOrAfter(TickSchedule::Clock::now() + kGather);
+    QtWakes::Rearm();
+}
+
+void QtSerialPort::TakeDue(QtWakes::TimePoint now) {
+    if (!m_gatherEnds || *m_gatherEnds > now) return;
+    m_gatherEnds.reset();
+    m_gatherTaken = true;
+}
+
+void QtSerialPort::ServeTaken() {
+    if (!m_gatherTaken) return;
+    m_gatherTaken = false;
+    OnGathered();
 }
 
 void QtSerialPort::OnGathered() {

@@ -5,26 +5,30 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "link/BytePacer.h"
 #include "link/PortErrorMeaning.h"
+#include "qt/QtWakes.h"
 #include "seams/IPort.h"
 
 namespace vorn {
 
 // IPort on QSerialPort, living on the window thread. QSerialPort opens the device exclusively
 // (TIOCEXCL plus a lock file, so a second opener of the same device is refused, root included).
-// Received data is announced with DataReceived a few milliseconds after readyRead, all that came
-// in by then at once. A port error that means the
+// Received data is announced with DataReceived once a position report's time on the line has
+// passed since its first byte, all that came in by then at once; the gathering ends on the
+// thread's 10 ms marks (qt/QtWakes.h), where the window's ticks fall, so it wakes nothing of its
+// own. A port error that means the
 // device went away (link/PortErrorMeaning.h) is announced once per open with DeviceGone, after
 // QSerialPort has finished with the error; any other is announced with LineError. The port is
 // left open for the tool to close.
 //
 // The pacer writes one byte per turn of a precise timer on the event loop and never sleeps; when
 // and which byte is BytePacer's decision, on the steady clock.
-class QtSerialPort : public IPort {
+class QtSerialPort : public IPort, private QtWakes::Client {
   public:
     // The reason for a refused open, from what the port found out: whether the device exists,
     // whether access() refused it with EACCES, and QSerialPort's error.
@@ -56,6 +60,9 @@ class QtSerialPort : public IPort {
     void setEventHandler(std::function<void(unsigned eventBits)> handler) override;
 
   private:
+    std::optional<QtWakes::TimePoint> NextWake() const override { return m_gatherEnds; }
+    void TakeDue(QtWakes::TimePoint now) override;
+    void ServeTaken() override;
     void OnReadyRead();
     void OnGathered();
     void Announce();
@@ -66,7 +73,6 @@ class QtSerialPort : public IPort {
 
     QSerialPort m_port;
     QTimer m_pacerTimer;
-    QTimer m_gatherTimer;
     BytePacer m_pacer{[] { return std::chrono::steady_clock::now(); }};
     std::function<void(unsigned)> m_handler;
     OpenFailure m_failure = OpenFailure::None;
@@ -77,6 +83,9 @@ class QtSerialPort : public IPort {
     bool m_configuring = false;
     bool m_renotifyPending = false;
     bool m_gathering = false;
+    // When the gathering under way ends, and whether its end has been taken to be served.
+    std::optional<QtWakes::TimePoint> m_gatherEnds;
+    bool m_gatherTaken = false;
     // Which open a queued DeviceGone belongs to, and whether this open has had its one.
     std::uint64_t m_opens = 0;
     bool m_goneAnnounced = false;

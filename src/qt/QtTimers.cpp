@@ -1,25 +1,22 @@
 #include "qt/QtTimers.h"
 
-#include <algorithm>
 #include <utility>
 #include <vector>
 
 namespace vorn {
 
 QtTimers::QtTimers(QObject* parent) : QObject(parent) {
-    m_wake.setSingleShot(true);
-    m_wake.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&m_wake, &QTimer::timeout, this, [this] { OnWake(); });
+    QtWakes::Register(*this, QtWakes::Order::Others);
 }
 
 QtTimers::~QtTimers() {
-    m_wake.stop();
+    QtWakes::Unregister(*this);
 }
 
 void QtTimers::start(int id, int periodMs) {
     ++m_stamps[id];
     m_schedule.Start(id, periodMs, TickSchedule::Clock::now());
-    Arm();
+    QtWakes::Rearm();
 }
 
 void QtTimers::stop(int id) {
@@ -27,7 +24,7 @@ void QtTimers::stop(int id) {
     if (it == m_stamps.end()) return;
     ++it->second;
     m_schedule.Stop(id);
-    Arm();
+    QtWakes::Rearm();
 }
 
 bool QtTimers::isRunning(int id) const {
@@ -42,28 +39,17 @@ void QtTimers::setTickHandler(std::function<void(int id)> handler) {
     m_handler = std::move(handler);
 }
 
-void QtTimers::OnWake() {
+void QtTimers::TakeDue(QtWakes::TimePoint now) {
+    for (const int id : m_schedule.TakeDue(now)) m_taken.emplace_back(id, ++m_stamps[id]);
+}
+
+void QtTimers::ServeTaken() {
     std::vector<std::pair<int, unsigned>> ticks;
-    for (const int id : m_schedule.TakeDue(TickSchedule::Clock::now())) {
-        ticks.emplace_back(id, ++m_stamps[id]);
-    }
-    Arm();
+    ticks.swap(m_taken);
     for (const auto& [id, stamp] : ticks) {
         if (m_stamps[id] != stamp) continue;
         if (m_handler) m_handler(id);
     }
-}
-
-// Rounded up, so the thread is never woken before the tick is due.
-void QtTimers::Arm() {
-    const auto next = m_schedule.Next();
-    if (!next) {
-        m_wake.stop();
-        return;
-    }
-    const auto wait =
-        std::chrono::ceil<std::chrono::milliseconds>(*next - TickSchedule::Clock::now());
-    m_wake.start(static_cast<int>(std::max<std::chrono::milliseconds::rep>(wait.count(), 0)));
 }
 
 }  // namespace vorn

@@ -2,11 +2,15 @@
 
 namespace vorn {
 
+TickSchedule::TimePoint TickSchedule::MarkAtOrAfter(TimePoint moment) {
+    const Clock::duration sinceMark = moment.time_since_epoch() % Grid;
+    return sinceMark == Clock::duration::zero() ? moment : moment - sinceMark + Grid;
+}
+
 TickSchedule::TimePoint TickSchedule::FirstTick(Clock::duration period, TimePoint now) {
     const TimePoint earliest = now + period;
     if (period % Grid != Clock::duration::zero()) return earliest;
-    const Clock::duration sinceMark = earliest.time_since_epoch() % Grid;
-    return sinceMark == Clock::duration::zero() ? earliest : earliest - sinceMark + Grid;
+    return MarkAtOrAfter(earliest);
 }
 
 void TickSchedule::Start(int id, int periodMs, TimePoint now) {

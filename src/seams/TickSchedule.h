@@ -19,6 +19,9 @@ class TickSchedule {
     using TimePoint = Clock::time_point;
     static constexpr std::chrono::milliseconds Grid{10};
 
+    // The first 10 ms mark at or after a moment.
+    static TimePoint MarkAtOrAfter(TimePoint moment);
+
     // Starting a running timer restarts it with the new period.
     void Start(int id, int periodMs, TimePoint now);
     void Stop(int id);

@@ -26,8 +26,10 @@ class ConfiguringScope {
 // one at the line rate, and frames are cut at most one per tick, so a few milliseconds change
 // nothing but the number of wake-ups. A position report, the answer to the idle poll twenty
 // times a second, is 21 bytes, 10.9 ms at 19200 baud: gathered for longer, it comes in one read
-// instead of two. It ends on the first 10 ms mark after that.
+// instead of two. It ends on the first 20 ms mark after that, where the window's 20 ms ticks
+// fall: the tick of that moment cuts the frame, as the first tick after the 12 ms would have.
 constexpr auto kGather = std::chrono::milliseconds(12);
+constexpr auto kGatherEndsOnMarks = std::chrono::milliseconds(20);
 // While gathering, one byte held in Qt's buffer rests its read notifier; the bytes that follow
 // wait in the device and are read together.
 constexpr qint64 kRestingBufferSize = 1;
@@ -179,7 +181,8 @@ void QtSerialPort::OnReadyRead() {
     for (QSocketNotifier* notifier : m_port.findChildren<QSocketNotifier*>()) {
         if (notifier->type() == QSocketNotifier::Read) notifier->setEnabled(false);
     }
-    m_gatherEnds = TickSchedule::MarkAtOrAfter(TickSchedule::Clock::now() + kGather);
+    m_gatherEnds =
+        TickSchedule::MarkAtOrAfter(TickSchedule::Clock::now() + kGather, kGatherEndsOnMarks);
     QtWakes::Rearm();
 }
 

@@ -20,8 +20,8 @@ namespace vorn {
 // (TIOCEXCL plus a lock file, so a second opener of the same device is refused, root included).
 // Received data is announced with DataReceived once a position report's time on the line has
 // passed since its first byte, all that came in by then at once; the gathering ends on the
-// thread's 10 ms marks (qt/QtWakes.h), where the window's ticks fall, so it wakes nothing of its
-// own. A port error that means the
+// clock's 20 ms marks, where the window's 20 ms ticks fall, and the thread's one timer
+// (qt/QtWakes.h) serves both in one wake-up. A port error that means the
 // device went away (link/PortErrorMeaning.h) is announced once per open with DeviceGone, after
 // QSerialPort has finished with the error; any other is announced with LineError. The port is
 // left open for the tool to close.

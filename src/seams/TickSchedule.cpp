@@ -2,15 +2,23 @@
 
 namespace vorn {
 
-TickSchedule::TimePoint TickSchedule::MarkAtOrAfter(TimePoint moment) {
-    const Clock::duration sinceMark = moment.time_since_epoch() % Grid;
-    return sinceMark == Clock::duration::zero() ? moment : moment - sinceMark + Grid;
+TickSchedule::Clock::duration TickSchedule::MarksFor(Clock::duration period) {
+    using std::chrono::milliseconds;
+    for (const milliseconds spacing :
+         {milliseconds(100), milliseconds(50), milliseconds(20), milliseconds(10)}) {
+        if (period >= spacing && period % spacing == Clock::duration::zero()) return spacing;
+    }
+    return Clock::duration::zero();
+}
+
+TickSchedule::TimePoint TickSchedule::MarkAtOrAfter(TimePoint moment, Clock::duration spacing) {
+    if (spacing <= Clock::duration::zero()) return moment;
+    const Clock::duration sinceMark = moment.time_since_epoch() % spacing;
+    return sinceMark == Clock::duration::zero() ? moment : moment - sinceMark + spacing;
 }
 
 TickSchedule::TimePoint TickSchedule::FirstTick(Clock::duration period, TimePoint now) {
-    const TimePoint earliest = now + period;
-    if (period % Grid != Clock::duration::zero()) return earliest;
-    return MarkAtOrAfter(earliest);
+    return MarkAtOrAfter(now + period, MarksFor(period));
 }
 
 void TickSchedule::Start(int id, int periodMs, TimePoint now) {

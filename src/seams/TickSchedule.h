@@ -7,20 +7,22 @@
 
 namespace vorn {
 
-// When each of a window's timers ticks next, on the steady clock. Every tick of a timer whose
-// period is a whole number of tens of milliseconds falls on the clock's 10 ms marks, so timers
-// that tick together wake the window thread once: the 20 ms and the 50 ms timer of the timer cycle
-// meet every 100 ms, whenever each was started. A timer keeps its period exactly; the first tick
-// after a start comes at the first mark a full period on (at most 10 ms more). A timer that falls
-// behind by a period or more ticks once and then a full period later, so ticks never pile up.
+// When each of a window's timers ticks next, on the steady clock. Every tick of a timer falls on
+// the clock's marks of the longest of 100, 50, 20 and 10 ms that divides its period, so timers
+// that tick together wake the window thread once, whenever each was started: the timer cycle's
+// 20 ms and 50 ms timers meet every 100 ms, and a 200 ms or 500 ms timer always meets the 20 ms
+// one. A timer keeps its period exactly; the first tick after a start comes at the first of its
+// marks a full period on (at most one mark more). A timer that falls behind by a period or more
+// ticks once and then a full period later, so ticks never pile up.
 class TickSchedule {
   public:
     using Clock = std::chrono::steady_clock;
     using TimePoint = Clock::time_point;
-    static constexpr std::chrono::milliseconds Grid{10};
 
-    // The first 10 ms mark at or after a moment.
-    static TimePoint MarkAtOrAfter(TimePoint moment);
+    // The marks a period's ticks fall on; zero for a period of no whole ten milliseconds.
+    static Clock::duration MarksFor(Clock::duration period);
+    // The first mark of a spacing at or after a moment.
+    static TimePoint MarkAtOrAfter(TimePoint moment, Clock::duration spacing);
 
     // Starting a running timer restarts it with the new period.
     void Start(int id, int periodMs, TimePoint now);

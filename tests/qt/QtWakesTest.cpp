@@ -64,7 +64,7 @@ class QtWakesTest : public testing::Test {
                          &QAbstractEventDispatcher::aboutToBlock, &m_context, [this] { ++turn; });
     }
     QtWakes::TimePoint SoonOnAMark() const {
-        return TickSchedule::MarkAtOrAfter(TickSchedule::Clock::now() + 30ms);
+        return TickSchedule::MarkAtOrAfter(TickSchedule::Clock::now() + 30ms, 20ms);
     }
 
     QObject m_context;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <map>
 #include <vector>
@@ -40,48 +42,52 @@ Wakes RunFor(TickSchedule& schedule, TimePoint until, std::chrono::microseconds 
     return run;
 }
 
-TEST(TickScheduleTest, TheCyclesTwoTimersWakeTheThreadTogetherEveryHundredMsWheneverStarted) {
-    // (poll started at, monitor started at), in microseconds since the clock's zero.
-    const std::vector<std::pair<int, int>> starts = {
-        {0, 0}, {1'000, 1'000}, {3'217, 4'871}, {12'345, 2'000}, {7'999'999, 8'017'003}};
-    for (const auto& [pollAt, monitorAt] : starts) {
-        SCOPED_TRACE(testing::Message() << pollAt << " / " << monitorAt);
+TEST(TickScheduleTest, TheCyclesTimersWakeTheThreadTogetherOnTheirMarksWheneverStarted) {
+    constexpr int Plot = 1;  // the monitor window's 200 ms timer
+    // (poll, monitor, plot started at), in microseconds since the clock's zero.
+    const std::vector<std::array<int, 3>> starts = {{0, 0, 0},
+                                                    {1'000, 1'000, 1'000},
+                                                    {3'217, 4'871, 7'777},
+                                                    {12'345, 2'000, 190'001},
+                                                    {7'999'999, 8'017'003, 8'000'000}};
+    for (const auto& [pollAt, monitorAt, plotAt] : starts) {
+        SCOPED_TRACE(testing::Message() << pollAt << " / " << monitorAt << " / " << plotAt);
         TickSchedule schedule;
         schedule.Start(Poll, 50, At(std::chrono::microseconds(pollAt)));
         schedule.Start(Monitor, 20, At(std::chrono::microseconds(monitorAt)));
-        const TimePoint from = At(std::chrono::microseconds(std::max(pollAt, monitorAt)));
-        const Wakes run = RunFor(schedule, from + 2s, 300us);
+        schedule.Start(Plot, 200, At(std::chrono::microseconds(plotAt)));
+        const TimePoint from = At(std::chrono::microseconds(std::max({pollAt, monitorAt, plotAt})));
+        const Wakes run = RunFor(schedule, from + 3s, 300us);
 
         // Each timer keeps its own period exactly, as the line's polls need.
-        for (const auto& [id, period] : {std::pair{Poll, 50ms}, std::pair{Monitor, 20ms}}) {
+        for (const auto& [id, period] :
+             {std::pair{Poll, 50ms}, std::pair{Monitor, 20ms}, std::pair{Plot, 200ms}}) {
             const auto& ticks = run.ticks.at(id);
             for (std::size_t i = 1; i < ticks.size(); ++i)
                 EXPECT_EQ(ticks[i] - ticks[i - 1], period);
         }
-        // Within 100 ms of the first shared wake-up, and then in every second from it: 70 ticks,
-        // ten of them shared, so 60 wake-ups.
-        std::size_t first = 0;
-        while (first < run.wakes.size() && run.dueAtWake[first].size() != 2) ++first;
-        ASSERT_LT(first, run.wakes.size());
-        EXPECT_LT(run.wakes[first] - from, 100ms + 20ms);
-        const TimePoint end = run.wakes[first] + 1s;
+        // From the first mark of 200 ms after all have started, in every second: 75 ticks, of
+        // which the poll's every other one and each of the plot's share the monitor's wake-up.
+        const TimePoint begin = TickSchedule::MarkAtOrAfter(from + 200ms, 200ms);
         std::size_t wakes = 0;
         std::size_t ticks = 0;
-        for (std::size_t i = first; i < run.wakes.size() && run.wakes[i] < end; ++i) {
+        for (std::size_t i = 0; i < run.wakes.size(); ++i) {
+            if (run.wakes[i] < begin || run.wakes[i] >= begin + 1s) continue;
             ++wakes;
             ticks += run.dueAtWake[i].size();
-        }
-        EXPECT_EQ(ticks, 70u);
-        EXPECT_EQ(wakes, 60u);
-        for (const auto& due : run.dueAtWake) {
-            if (due.size() == 2) {
-                EXPECT_EQ(due, (std::vector<int>{Poll, Monitor}));
+            const auto& due = run.dueAtWake[i];
+            if (std::find(due.begin(), due.end(), Plot) != due.end() ||
+                (std::find(due.begin(), due.end(), Poll) != due.end() &&
+                 (run.wakes[i] - At(300us)) % 100ms == 0ms)) {
+                EXPECT_NE(std::find(due.begin(), due.end(), Monitor), due.end());
             }
         }
+        EXPECT_EQ(ticks, 75u);
+        EXPECT_EQ(wakes, 60u);
     }
 }
 
-TEST(TickScheduleTest, TheFirstTickComesAFullPeriodAfterAStartAndAtMostOneMarkLater) {
+TEST(TickScheduleTest, TheFirstTickComesAFullPeriodAfterAStartAtItsNextMark) {
     // Started at, period, first tick; all in microseconds.
     struct Case {
         int startedAt;
@@ -90,9 +96,11 @@ TEST(TickScheduleTest, TheFirstTickComesAFullPeriodAfterAStartAndAtMostOneMarkLa
     };
     const std::vector<Case> cases = {
         {0, 20, 20'000},          // on a mark: exactly a period
-        {1, 20, 30'000},          // just after one: the next mark
-        {9'999, 50, 60'000},      //
-        {123'456, 500, 630'000},  //
+        {1, 20, 40'000},          // just after one: the next mark of 20 ms
+        {9'999, 50, 100'000},     // of 50 ms
+        {123'456, 500, 700'000},  // of 100 ms
+        {31'000, 250, 300'000},   // a quarter second: of 50 ms
+        {4'321, 30, 40'000},      // of 10 ms
         {4'321, 7, 11'321},       // a period off the marks keeps its own phase
     };
     for (const Case& c : cases) {
@@ -111,7 +119,7 @@ TEST(TickScheduleTest, ARestartTakesTheNewPeriodAndAStopEndsTheTicks) {
     schedule.Start(Monitor, 20, At(5ms));
     EXPECT_TRUE(schedule.Running(Monitor));
     EXPECT_EQ(schedule.Period(Monitor), 20);
-    EXPECT_EQ(schedule.Next(), At(30ms));
+    EXPECT_EQ(schedule.Next(), At(40ms));
     schedule.Stop(Monitor);
     schedule.Stop(Poll);  // never started: nothing happens
     EXPECT_FALSE(schedule.Running(Monitor));
@@ -132,8 +140,9 @@ TEST(TickScheduleTest, ATimerFarBehindTicksOnceAndThenAFullPeriodLater) {
     // Late by less than a period, a timer keeps its marks.
     EXPECT_EQ(schedule.TakeDue(At(555ms)), std::vector<int>{Monitor});
     EXPECT_EQ(schedule.TakeDue(At(560ms)), std::vector<int>{Monitor});
-    EXPECT_EQ(schedule.TakeDue(At(570ms)), std::vector<int>{Poll});
-    EXPECT_EQ(schedule.Next(), At(580ms));
+    EXPECT_EQ(schedule.TakeDue(At(599ms)), std::vector<int>{Monitor});
+    EXPECT_EQ(schedule.TakeDue(At(600ms)), (std::vector<int>{Poll, Monitor}));
+    EXPECT_EQ(schedule.Next(), At(620ms));
 }
 
 }  // namespace

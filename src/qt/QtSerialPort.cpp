@@ -1,5 +1,6 @@
 #include "qt/QtSerialPort.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <QFileInfo>
@@ -174,10 +175,14 @@ void QtSerialPort::setEventHandler(std::function<void(unsigned eventBits)> handl
 }
 
 void QtSerialPort::OnReadyRead() {
+    Gather();
+}
+
+// Qt rests its read notifier only when the next byte finds its buffer full, a wake-up for
+// nothing; rested here, the gathering's read is the only other one. Setting the buffer's size
+// for that read wakes the notifier again.
+void QtSerialPort::Gather() {
     if (m_gathering || m_gatherEnds || m_gatherTaken) return;
-    // Qt rests its read notifier only when the next byte finds its buffer full, a wake-up for
-    // nothing; rested here, the gathering's read is the only other one. Setting the buffer's
-    // size for that read wakes the notifier again.
     for (QSocketNotifier* notifier : m_port.findChildren<QSocketNotifier*>()) {
         if (notifier->type() == QSocketNotifier::Read) notifier->setEnabled(false);
     }
@@ -201,11 +206,14 @@ void QtSerialPort::ServeTaken() {
 void QtSerialPort::OnGathered() {
     if (!m_port.isOpen()) return;
     // What came in meanwhile is read at once, without waiting for another turn of the loop.
+    // Only when something waits: a wait that finds nothing is an error to QSerialPort.
+    pollfd waiting{static_cast<int>(m_port.handle()), POLLIN, 0};
     m_gathering = true;
     m_port.setReadBufferSize(0);
-    m_port.waitForReadyRead(0);
+    if (::poll(&waiting, 1, 0) > 0) m_port.waitForReadyRead(0);
     m_gathering = false;
-    Announce();
+    // A gathering begun by a write may end with nothing come.
+    if (m_port.bytesAvailable() > 0) Announce();
     m_port.setReadBufferSize(kRestingBufferSize);
 }
 
@@ -263,6 +271,9 @@ void QtSerialPort::OnPacerTick() {
             m_port.flush();
         }
         m_pacer.Wrote();
+        // The unit answers what it is sent: its answer is gathered from the moment the byte
+        // left, so the answer's first byte wakes nothing of its own.
+        Gather();
     }
     ArmPacer();
 }

@@ -19,7 +19,8 @@ namespace vorn {
 // IPort on QSerialPort, living on the window thread. QSerialPort opens the device exclusively
 // (TIOCEXCL plus a lock file, so a second opener of the same device is refused, root included).
 // Received data is announced with DataReceived once a position report's time on the line has
-// passed since its first byte, all that came in by then at once; the gathering ends on the
+// passed since its first byte, or since the last byte written, whose answer it is, all that came
+// in by then at once; the gathering ends on the
 // clock's 20 ms marks, where the window's 20 ms ticks fall, and the thread's one timer
 // (qt/QtWakes.h) serves both in one wake-up. A port error that means the
 // device went away (link/PortErrorMeaning.h) is announced once per open with DeviceGone, after
@@ -64,6 +65,7 @@ class QtSerialPort : public IPort, private QtWakes::Client {
     void TakeDue(QtWakes::TimePoint now) override;
     void ServeTaken() override;
     void OnReadyRead();
+    void Gather();
     void OnGathered();
     void Announce();
     void OnError(QSerialPort::SerialPortError error);

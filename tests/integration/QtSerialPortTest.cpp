@@ -123,6 +123,32 @@ TEST_F(QtPortOnPty, ReceivedBytesAreAnnouncedAndALargeBurstIsDrainedWhole) {
     for (unsigned bits : m_events) EXPECT_EQ(bits, IPort::DataReceived);
 }
 
+// What the unit answers is gathered from the moment the byte it answers has left; a byte nobody
+// answers ends its gathering with nothing to announce and no error.
+TEST_F(QtPortOnPty, AnAnswerIsAnnouncedWholeAndAnUnansweredWriteAnnouncesNothing) {
+    const std::array<std::uint8_t, 1> poll{0x70};
+    m_port.writePaced(poll);
+    ASSERT_TRUE(EventLoop::RunUntil([&] { return m_line.arrivals().size() == 1; }, 2s));
+    std::vector<std::uint8_t> report(21);
+    std::iota(report.begin(), report.end(), 1);
+    ASSERT_TRUE(m_line.send(report));
+    ASSERT_TRUE(EventLoop::RunUntil([&] { return m_serial.ReceiveRing().Count() == 21; }, 2s));
+    std::vector<std::uint8_t> held(21);
+    ASSERT_TRUE(m_serial.ReceiveRing().Peek(held));
+    EXPECT_EQ(held, report);
+    ASSERT_FALSE(m_events.empty());
+    for (unsigned bits : m_events) EXPECT_EQ(bits, IPort::DataReceived);
+
+    m_events.clear();
+    m_port.writePaced(poll);
+    ASSERT_TRUE(EventLoop::RunUntil([&] { return m_line.arrivals().size() == 2; }, 2s));
+    EventLoop::RunFor(100ms);
+    EXPECT_TRUE(m_events.empty()) << m_events.size() << " events, the first " << m_events.front();
+    // The notifier is awake again: bytes the unit sends unasked still arrive.
+    ASSERT_TRUE(m_line.send(report));
+    ASSERT_TRUE(EventLoop::RunUntil([&] { return m_serial.ReceiveRing().Count() == 42; }, 2s));
+}
+
 // The line hung up and its device node gone, as when a USB adapter is pulled out: the device is
 // reported gone, once, and the port is left for the tool to close.
 TEST_F(QtPortOnPty, HangUpIsReportedAsTheDeviceGoneOnceAndThePortStaysOpen) {

@@ -22,7 +22,6 @@
 namespace vorn {
 namespace {
 
-// The text the tool set, kept beside what the widget shows so it reads back unchanged.
 // The accessible name of a label while it shows no text.
 constexpr const char* kNameWhileEmpty = "vornNameWhileEmpty";
 // Room beside a line of an open combo list: the item's margins and the scroll bar.

@@ -20,12 +20,11 @@ namespace vorn {
 // (TIOCEXCL plus a lock file, so a second opener of the same device is refused, root included).
 // Received data is announced with DataReceived once a position report's time on the line has
 // passed since its first byte, or since the last byte written, whose answer it is, all that came
-// in by then at once; the gathering ends on the
-// clock's 20 ms marks, where the window's 20 ms ticks fall, and the thread's one timer
-// (qt/QtWakes.h) serves both in one wake-up. A port error that means the
-// device went away (link/PortErrorMeaning.h) is announced once per open with DeviceGone, after
-// QSerialPort has finished with the error; any other is announced with LineError. The port is
-// left open for the tool to close.
+// in by then at once. The gathering ends on the clock's 20 ms marks, where the window's 20 ms
+// ticks fall, and the thread's one timer (qt/QtWakes.h) serves both in one wake-up. A port error
+// that means the device went away (link/PortErrorMeaning.h) is announced once per open with
+// DeviceGone, after QSerialPort has finished with the error; any other is announced with
+// LineError. The port is left open for the tool to close.
 //
 // The pacer writes one byte per turn of a precise timer on the event loop and never sleeps; when
 // and which byte is BytePacer's decision, on the steady clock.

@@ -20,7 +20,6 @@ class Wakes {
     }
 
     void Register(QtWakes::Client& client, QtWakes::Order order) {
-        Unregister(client);
         m_clients.push_back({&client, order, ++m_serials});
         // The port before the others; among equals, the order of registering.
         std::stable_sort(m_clients.begin(), m_clients.end(),
@@ -33,7 +32,9 @@ class Wakes {
     }
     bool Unused() const { return m_clients.empty() && m_serving == 0; }
 
-    // Rounded up, so the thread is never woken before the deadline.
+    // Rounded up, so the thread is never woken before the deadline. A timer already armed for
+    // the same deadline is left alone: the port's gathering mostly ends with a tick, and arming
+    // again costs Qt a timer unregistered and registered.
     void Arm() {
         std::optional<QtWakes::TimePoint> next;
         for (const Entry& e : m_clients) {
@@ -44,6 +45,8 @@ class Wakes {
             m_timer.stop();
             return;
         }
+        if (m_timer.isActive() && next == m_armedFor) return;
+        m_armedFor = next;
         const auto wait =
             std::chrono::ceil<std::chrono::milliseconds>(*next - TickSchedule::Clock::now());
         m_timer.start(static_cast<int>(std::max<std::chrono::milliseconds::rep>(wait.count(), 0)));
@@ -58,6 +61,7 @@ class Wakes {
     void OnTimer();
 
     QTimer m_timer;
+    std::optional<QtWakes::TimePoint> m_armedFor;
     std::vector<Entry> m_clients;
     std::uint64_t m_serials = 0;
     int m_serving = 0;
